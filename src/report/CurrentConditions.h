@@ -1,0 +1,30 @@
+#pragma once
+// Reading a city's report into the contents of its row. Plain C++: report bytes are
+// Latin-1, one byte one character, and positions are 1-based as in the report layout.
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace cirrovane {
+
+enum class TempColor { Black, Blue, Red };
+
+struct CurrentConditions {
+    std::optional<std::string> DateTime; // date piece, CR LF, time piece; absent if the header is broken
+    std::optional<std::string> CityName; // absent when the header has no comma after " for"
+    std::int16_t Temperature = 0;
+    TempColor Color = TempColor::Black;
+    std::string Humidity;
+    std::string Wind;       // field 3, CR LF, field 5
+    std::string Pressure;
+    std::string Conditions; // fields 7 to 10 joined by spaces, trimmed
+    bool HasStatement = false;
+    std::string ForecastText; // everything after the observation line
+};
+
+// Reads a whole report. Never fails: a step that cannot be done leaves its value as it was.
+[[nodiscard]] CurrentConditions ReadCurrentConditions(std::string_view report);
+
+} // namespace cirrovane

@@ -1,0 +1,39 @@
+#pragma once
+// Cutting a forecast text into the title line, up to five headed boxes and the statement.
+
+#include <array>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace cirrovane {
+
+struct ForecastBox {
+    std::string HeadingText;
+    std::string BoxText;
+    bool Shown = false;
+};
+
+struct ForecastSections {
+    std::string Title;
+    std::array<ForecastBox, 5> Boxes;
+    std::optional<std::string> Statement; // absent when the text names no statement
+};
+
+// The calendar the heading table is built from. The caller supplies it so the reader has
+// no clock and no locale of its own.
+struct ForecastCalendar {
+    int todayWeekday = 1; // 1 = Monday ... 7 = Sunday
+    // Full weekday names of the user's locale, Monday first, already upper-cased, as
+    // Latin-1 bytes. An empty name (one the report's character set cannot hold) never matches.
+    std::array<std::string, 7> weekdayNames;
+};
+
+// English names, for tests and tools.
+[[nodiscard]] ForecastCalendar EnglishCalendar(int todayWeekday);
+
+[[nodiscard]] ForecastSections ReadForecastSections(std::string_view forecast,
+                                                    const ForecastCalendar& today,
+                                                    std::string_view code);
+
+} // namespace cirrovane
