@@ -1,0 +1,117 @@
+#include "CityRow.h"
+
+#include "DesignFont.h"
+#include "Twips.h"
+
+#include <QButtonGroup>
+#include <QLabel>
+#include <QRadioButton>
+
+namespace {
+QString indexed(const char* name, int i)
+{
+    return QStringLiteral("%1(%2)").arg(QLatin1String(name)).arg(i);
+}
+
+const char* const kKindNames[] = {"Cur", "Ext", "Txt", "Spl"};
+} // namespace
+
+CityRow::CityRow(int index, QWidget* parent) : QFrame(parent), m_index(index)
+{
+    setObjectName(indexed("Frame2", index));
+    setGeometry(twipsRect(0, 600 + 720 * index, 9135, 855));
+
+    lblState = makeLabel("lblState", twipsRect(120, 240, 1455, 495), true);
+    lblDateTime = makeLabel("lblDateTime", twipsRect(1560, 240, 990, 510), false);
+    lblTemp = makeLabel("lblTemp", twipsRect(2520, 240, 615, 510), true);
+    lblHumidity = makeLabel("lblHumidity", twipsRect(3120, 240, 855, 510), true);
+    lblWind = makeLabel("lblWind", twipsRect(3960, 240, 1140, 510), false);
+    lblPressure = makeLabel("lblPressure", twipsRect(5040, 240, 885, 510), true);
+    lblCurrent = makeLabel("lblCurrent", twipsRect(5880, 240, 2295, 510), true);
+
+    auto* grid = new QFrame(this);
+    grid->setObjectName(indexed("Frame4", index));
+    grid->setGeometry(twipsRect(8280, 120, 735, 615));
+    m_group = new QButtonGroup(this);
+    const QPoint places[] = {{120, 120}, {360, 120}, {120, 360}, {360, 360}};
+    for (int kind = 0; kind < 4; ++kind) {
+        auto* button = new QRadioButton(grid);
+        button->setObjectName(indexed("optForecastType", 4 * index + kind));
+        button->setGeometry(twipsRect(places[kind].x(), places[kind].y(), 200, 200));
+        button->setToolTip(QLatin1String(kKindNames[kind]));
+        button->setAutoFillBackground(true);
+        m_group->addButton(button, kind);
+        m_buttons[size_t(kind)] = button;
+        connect(button, &QRadioButton::toggled, this, [this, kind](bool on) {
+            if (on)
+                emit viewSelected(4 * m_index + kind);
+        });
+    }
+    reset();
+}
+
+QLabel* CityRow::makeLabel(const char* name, QRect geometry, bool bigFont)
+{
+    auto* label = new QLabel(this);
+    label->setObjectName(indexed(name, m_index));
+    label->setGeometry(geometry);
+    if (bigFont)
+        label->setFont(DesignFont(QStringLiteral("MS Sans Serif"), 12));
+    label->setFrameShape(QFrame::Box);
+    label->setLineWidth(1);
+    label->setAlignment(Qt::AlignCenter);
+    label->setWordWrap(true);
+    label->setAutoFillBackground(true);
+    QPalette pal = label->palette();
+    pal.setColor(QPalette::Window, QColor(192, 192, 192));
+    pal.setColor(QPalette::WindowText, Qt::black);
+    label->setPalette(pal);
+    label->setText(QStringLiteral("N/A"));
+    return label;
+}
+
+void CityRow::reset()
+{
+    for (QLabel* label :
+         {lblState, lblDateTime, lblTemp, lblHumidity, lblWind, lblPressure, lblCurrent})
+        label->setText(QStringLiteral("N/A"));
+    for (QRadioButton* button : m_buttons) {
+        QPalette pal = button->palette();
+        pal.setColor(QPalette::Window, palette().color(QPalette::Button));
+        button->setPalette(pal);
+    }
+    m_buttons[3]->setEnabled(false);
+    m_group->setExclusive(false);
+    for (QRadioButton* button : m_buttons) {
+        const QSignalBlocker quiet(button);
+        button->setChecked(false);
+    }
+    m_group->setExclusive(true);
+}
+
+void CityRow::select(int kind)
+{
+    m_buttons[size_t(kind)]->setChecked(true);
+}
+
+void CityRow::clear(int kind)
+{
+    QRadioButton* button = m_buttons[size_t(kind)];
+    if (!button->isChecked())
+        return;
+    m_group->setExclusive(false);
+    {
+        const QSignalBlocker quiet(button);
+        button->setChecked(false);
+    }
+    m_group->setExclusive(true);
+}
+
+void CityRow::markStatement()
+{
+    QRadioButton* button = m_buttons[3];
+    QPalette pal = button->palette();
+    pal.setColor(QPalette::Window, QColor(255, 0, 0));
+    button->setPalette(pal);
+    button->setEnabled(true);
+}

@@ -1,0 +1,46 @@
+#pragma once
+
+#include <QFrame>
+
+#include <array>
+
+class QButtonGroup;
+class QLabel;
+class QRadioButton;
+
+// City row i: seven labels and the 2 x 2 grid of view buttons (Cur, Ext / Txt, Spl).
+// The four buttons are one exclusive group; a button that becomes selected reports its
+// view-button index through viewSelected, a cleared one reports nothing.
+class CityRow : public QFrame {
+    Q_OBJECT
+public:
+    CityRow(int index, QWidget* parent);
+
+    // Back to "N/A", the statement button disabled, no button selected.
+    void reset();
+    // Selects view button `kind`; runs its click unless it was selected already.
+    void select(int kind);
+    // Clears a button's selection without running anything.
+    void clear(int kind);
+    void markStatement();
+
+    [[nodiscard]] QRadioButton* viewButton(int kind) const { return m_buttons[size_t(kind)]; }
+
+    QLabel* lblState;
+    QLabel* lblDateTime;
+    QLabel* lblTemp;
+    QLabel* lblHumidity;
+    QLabel* lblWind;
+    QLabel* lblPressure;
+    QLabel* lblCurrent;
+
+signals:
+    void viewSelected(int optionIndex);
+
+private:
+    [[nodiscard]] QLabel* makeLabel(const char* name, QRect twipsGeometry, bool bigFont);
+
+    int m_index;
+    QButtonGroup* m_group;
+    std::array<QRadioButton*, 4> m_buttons{};
+};

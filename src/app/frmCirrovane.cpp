@@ -1,0 +1,422 @@
+#include "frmCirrovane.h"
+
+#include "AppIcon.h"
+#include "AppInfo.h"
+#include "Beep.h"
+#include "CityEntry.h"
+#include "CityRow.h"
+#include "Clock.h"
+#include "CurrentConditions.h"
+#include "ForecastPanel.h"
+#include "ForecastSections.h"
+#include "ReportFetch.h"
+#include "SettingsStore.h"
+#include "frmAbout.h"
+#include "frmOptions.h"
+#include "frmText.h"
+#include "frmTrayIcon.h"
+
+#include <QCloseEvent>
+#include <QCursor>
+#include <QLabel>
+#include <QLocale>
+#include <QMenu>
+#include <QRadioButton>
+#include <QScreen>
+#include <QTimer>
+
+namespace {
+// Labels show a report's CR LF pairs as line breaks.
+QString caption(const std::string& text)
+{
+    return QString::fromLatin1(text).replace(QLatin1String("\r\n"), QLatin1String("\n"));
+}
+
+// The heading table is built from the user's weekday names; a name the report's Latin-1
+// text cannot hold stays empty and never matches.
+cirrovane::ForecastCalendar CalendarFor(const QDate& today)
+{
+    cirrovane::ForecastCalendar calendar;
+    calendar.todayWeekday = today.dayOfWeek();
+    const QLocale locale;
+    for (int day = 1; day <= 7; ++day) {
+        const QString name = locale.dayName(day, QLocale::LongFormat).toUpper();
+        const bool latin1 = std::all_of(name.cbegin(), name.cend(),
+                                        [](QChar c) { return c.unicode() <= 0xFF; });
+        if (latin1)
+            calendar.weekdayNames[size_t(day - 1)] = name.toLatin1().toStdString();
+    }
+    return calendar;
+}
+} // namespace
+
+frmCirrovane::frmCirrovane(AppServices services)
+    : QWidget(nullptr), m_services(std::move(services))
+{
+    setObjectName(QStringLiteral("frmCirrovane"));
+    m_fetch = std::make_unique<ReportFetch>(*this, m_services.boxes, m_services.clock,
+                                            m_services.server, this);
+    buildLayout();
+}
+
+frmCirrovane::~frmCirrovane()
+{
+    m_fetch->Shutdown();
+    delete m_tray;
+}
+
+void frmCirrovane::buildLayout()
+{
+    setWindowTitle(QStringLiteral("Cirrovane"));
+    setWindowIcon(AppIcon());
+    resize(twips(9165), twips(5670));
+
+    auto* frame1 = new QFrame(this);
+    frame1->setObjectName(QStringLiteral("Frame1"));
+    frame1->setGeometry(twipsRect(0, -120, 9135, 5775));
+
+    struct Heading {
+        int index, left, top, width;
+        const char* text;
+        bool centred;
+    };
+    const Heading headings[] = {
+        {0, 720, 240, 375, "City", false},          {1, 1680, 240, 855, "Date/Time", false},
+        {3, 2520, 240, 495, "Temp", true},          {4, 3120, 240, 855, "Humidity", true},
+        {5, 3960, 240, 975, "Wind (mph)", true},    {6, 5040, 240, 750, "Pressure", true},
+        {7, 6120, 240, 1770, "Current Conditions", true},
+        {2, 8280, 120, 975, "Cur | Ext", false},    {8, 8280, 360, 975, "Txt | Spl", false},
+    };
+    for (const Heading& h : headings) {
+        auto* label = new QLabel(QLatin1String(h.text), frame1);
+        label->setObjectName(QStringLiteral("Label2(%1)").arg(h.index));
+        label->setGeometry(twipsRect(h.left, h.top, h.width, 240));
+        if (h.centred)
+            label->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+    }
+
+    for (int i = 0; i < kSlots; ++i) {
+        auto* row = new CityRow(i, frame1);
+        row->setVisible(i == 0);
+        connect(row, &CityRow::viewSelected, this, &frmCirrovane::onViewButton);
+        m_rows[size_t(i)] = row;
+    }
+
+    const QColor darkGrey(64, 64, 64);
+    auto* label5 = new QLabel(QStringLiteral("Retrieved on:"), frame1);
+    label5->setObjectName(QStringLiteral("Label5"));
+    label5->setGeometry(twipsRect(120, 5160, 975, 255));
+    m_stamp = new QLabel(frame1);
+    m_stamp->setObjectName(QStringLiteral("lblStamp"));
+    m_stamp->setGeometry(twipsRect(1080, 5160, 405, 195));
+    for (QLabel* label : {label5, m_stamp}) {
+        QPalette pal = label->palette();
+        pal.setColor(QPalette::WindowText, darkGrey);
+        label->setPalette(pal);
+    }
+
+    m_status = new QLabel(QStringLiteral("Click a Button to get a forecast."), frame1);
+    m_status->setObjectName(QStringLiteral("Status"));
+    m_status->setGeometry(twipsRect(120, 5400, 4350, 285));
+    m_status->setFrameShape(QFrame::Box);
+    m_status->setAutoFillBackground(true);
+    QPalette statusPalette = m_status->palette();
+    statusPalette.setColor(QPalette::Window, QColor(0, 255, 255));
+    statusPalette.setColor(QPalette::WindowText, Qt::black);
+    m_status->setPalette(statusPalette);
+
+    struct Command {
+        const char* name;
+        const char* text;
+        int left;
+        void (frmCirrovane::*slot)();
+    };
+    const Command commands[] = {
+        {"cmdUpdate", "&Update All", 4680, &frmCirrovane::RefreshCities},
+        {"cmdOptions", "&Options", 5760, &frmCirrovane::onOptions},
+        {"cmdCancel", "&Cancel", 6840, nullptr},
+        {"cmdExit", "E&xit", 7920, nullptr},
+    };
+    for (const Command& c : commands) {
+        auto* button = new QPushButton(QLatin1String(c.text), frame1);
+        button->setObjectName(QLatin1String(c.name));
+        button->setGeometry(twipsRect(c.left, 5280, 960, 405));
+        if (c.slot)
+            connect(button, &QPushButton::clicked, this, c.slot);
+        else if (c.left == 6840)
+            connect(button, &QPushButton::clicked, m_fetch.get(), &ReportFetch::Cancel);
+        else
+            connect(button, &QPushButton::clicked, this, &QWidget::close);
+    }
+
+    m_panel = new ForecastPanel(this);
+    connect(m_panel, &ForecastPanel::backClicked, this, &frmCirrovane::closePanel);
+    connect(m_panel, &ForecastPanel::boxClicked, this, [this] {
+        closePanel();
+        selectViewButton(4 * CityIndex);
+    });
+
+    mnuFile = new QMenu(QStringLiteral("File"), this);
+    mnuFile->setObjectName(QStringLiteral("mnuFile"));
+    QAction* quit = mnuFile->addAction(QStringLiteral("Quit"));
+    quit->setObjectName(QStringLiteral("mnuQuit"));
+    connect(quit, &QAction::triggered, this, &frmCirrovane::Quit);
+    QAction* about = mnuFile->addAction(QStringLiteral("About"));
+    about->setObjectName(QStringLiteral("mnuAbout"));
+    connect(about, &QAction::triggered, this, &frmCirrovane::showAbout);
+}
+
+void frmCirrovane::Load()
+{
+    const QRect screen = this->screen()->geometry();
+    move(screen.x() + (screen.width() - width()) / 2, screen.y() + (screen.height() - height()) / 2);
+    show();
+    // The cycle's waits nest inside the application's event loop, so Quit can end them all.
+    QTimer::singleShot(0, this, &frmCirrovane::RefreshCities);
+}
+
+void frmCirrovane::RefreshCities()
+{
+    if (m_quitting)
+        return;
+    const int cycle = ++m_cycle;
+    m_fetch->Abandon();
+    for (;;) {
+        ViewKind = 0;
+        NumCities = 0;
+        CityIndex = 0;
+        m_panel->hide();
+        m_panel->hideBoxes();
+        for (int i = 0; i < kSlots; ++i) {
+            m_rows[size_t(i)]->hide();
+            RawReport[size_t(i)].clear();
+            ForecastText[size_t(i)].clear();
+            StatementText[size_t(i)].clear();
+            m_rows[size_t(i)]->reset();
+        }
+        const int count = cirrovane::CityCount(
+            m_services.settings.ReadSetting(QStringLiteral("NumSelectedCities")).toStdString());
+        if (count != 0) {
+            NumCities = count;
+            for (int i = 0; i < NumCities; ++i) {
+                const std::string entry =
+                    m_services.settings.ReadSetting(QStringLiteral("City%1").arg(i)).toStdString();
+                m_rows[size_t(i)]->lblState->setText(
+                    QString::fromStdString(cirrovane::CityEntryName(entry)));
+                CityCode[size_t(i)] = QString::fromStdString(cirrovane::CityEntryCode(entry));
+                m_rows[size_t(i)]->show();
+            }
+            break;
+        }
+        if (!showPicker() || cycle != m_cycle)
+            return;
+    }
+
+    for (int i = 0; i < NumCities; ++i) {
+        m_rows[size_t(i)]->select(0);
+        if (m_quitting || cycle != m_cycle)
+            return;
+    }
+    CityIndex = 0;
+    handOverToTray();
+}
+
+bool frmCirrovane::showPicker()
+{
+    frmOptions picker(m_services.settings, m_services.boxes, m_services.locationsPath, this);
+    const int result = picker.exec();
+    if (m_quitting)
+        return false;
+    // At the first start there is no list to fall back on: closing the picker means leave.
+    if (result != QDialog::Accepted &&
+        cirrovane::CityCount(
+            m_services.settings.ReadSetting(QStringLiteral("NumSelectedCities")).toStdString()) == 0) {
+        Quit();
+        return false;
+    }
+    return true;
+}
+
+void frmCirrovane::onOptions()
+{
+    if (showPicker())
+        RefreshCities();
+}
+
+void frmCirrovane::onViewButton(int n)
+{
+    if (m_quitting)
+        return;
+    const int slot = n / 4;
+    OptionIndex = n;
+    CityIndex = slot;
+    if (RawReport[size_t(slot)].empty()) {
+        if (!m_fetch->RequestReport(slot, CityCode[size_t(slot)], n) || !m_fetch->AwaitReply())
+            return;
+        if (m_quitting)
+            return;
+        // Clicks handled inside the wait moved the shared indices; this click goes on with its own.
+        OptionIndex = n;
+        CityIndex = slot;
+    }
+    ViewKind = OptionIndex % 4;
+    switch (ViewKind) {
+    case 0:
+        if (ForecastText[size_t(slot)].empty())
+            ParseCurrentConditions(RawReport[size_t(slot)]);
+        raise();
+        activateWindow();
+        break;
+    case 1:
+        if (n != 1)
+            m_rows[0]->hide();
+        ShowForecast(slot);
+        m_panel->show();
+        m_panel->raise();
+        break;
+    case 2:
+    case 3: {
+        const bool statement = ViewKind == 3;
+        if (statement && StatementText[size_t(slot)].empty())
+            ShowForecast(slot);
+        if (!m_viewer) {
+            m_viewer = new frmText(this);
+            connect(m_viewer, &frmText::closedSelecting, this, &frmCirrovane::selectViewButton);
+        }
+        const std::string& text =
+            statement ? StatementText[size_t(slot)] : ForecastText[size_t(slot)];
+        m_viewer->Init(QString::fromLatin1(text), statement ? 255u : 0u, OptionIndex - ViewKind);
+        break;
+    }
+    default:
+        break;
+    }
+}
+
+void frmCirrovane::selectViewButton(int index)
+{
+    if (index >= 0 && index < 4 * kSlots)
+        m_rows[size_t(index / 4)]->select(index % 4);
+}
+
+void frmCirrovane::closePanel()
+{
+    m_panel->hide();
+    m_rows[0]->show();
+}
+
+void frmCirrovane::ParseCurrentConditions(const std::string& report)
+{
+    ShowCurrentConditions(CityIndex, cirrovane::ReadCurrentConditions(report));
+}
+
+void frmCirrovane::ShowCurrentConditions(int slot, const cirrovane::CurrentConditions& record)
+{
+    CityRow* row = m_rows[size_t(slot)];
+    if (record.DateTime)
+        row->lblDateTime->setText(caption(*record.DateTime));
+    if (record.CityName)
+        row->lblState->setText(caption(*record.CityName));
+    QPalette pal = row->lblTemp->palette();
+    switch (record.Color) {
+    case cirrovane::TempColor::Blue:
+        pal.setColor(QPalette::WindowText, QColor(0, 0, 255));
+        break;
+    case cirrovane::TempColor::Red:
+        pal.setColor(QPalette::WindowText, QColor(255, 0, 0));
+        break;
+    case cirrovane::TempColor::Black:
+        pal.setColor(QPalette::WindowText, QColor(0, 0, 0));
+        break;
+    }
+    row->lblTemp->setPalette(pal);
+    row->lblTemp->setText(QString::number(record.Temperature));
+    row->lblHumidity->setText(caption(record.Humidity));
+    row->lblWind->setText(caption(record.Wind));
+    row->lblPressure->setText(caption(record.Pressure));
+    row->lblCurrent->setText(caption(record.Conditions));
+    if (record.HasStatement) {
+        row->markStatement();
+        m_services.beep.beep();
+    }
+    ForecastText[size_t(slot)] = record.ForecastText;
+}
+
+void frmCirrovane::ShowForecast(int slot)
+{
+    const cirrovane::ForecastSections sections = cirrovane::ReadForecastSections(
+        ForecastText[size_t(slot)], CalendarFor(m_services.clock.now().date()),
+        CityCode[size_t(slot)].toStdString());
+    if (sections.Statement)
+        StatementText[size_t(slot)] = *sections.Statement;
+    m_panel->fill(sections);
+}
+
+void frmCirrovane::handOverToTray()
+{
+    if (!m_tray)
+        m_tray = new frmTrayIcon(m_services.tray);
+    m_tray->setWindowIcon(windowIcon());
+    m_tray->setWindowTitle(m_rows[size_t(CityIndex)]->lblCurrent->text() + QStringLiteral(", ") +
+                           m_rows[size_t(CityIndex)]->lblTemp->text());
+    m_tray->SetCallback(this);
+    m_tray->Update(true);
+}
+
+void frmCirrovane::TrayIconCallback(int msg)
+{
+    if (msg == 516 && !m_quitting)
+        mnuFile->popup(QCursor::pos());
+}
+
+void frmCirrovane::showAbout()
+{
+    frmAbout box;
+    box.AboutForm(windowIcon(), QStringLiteral("Questions or comments, please Email: \r\n") +
+                                    QLatin1String(AppInfo::ContactLine));
+}
+
+void frmCirrovane::Quit()
+{
+    if (m_quitting)
+        return;
+    m_quitting = true;
+    m_fetch->Shutdown();
+    delete m_tray; // closing the tray window removes the icon
+    m_tray = nullptr;
+    if (m_viewer)
+        m_viewer->close();
+    mnuFile->close();
+    hide();
+    if (m_services.endApplication)
+        m_services.endApplication();
+}
+
+void frmCirrovane::closeEvent(QCloseEvent* event)
+{
+    Quit();
+    event->accept();
+}
+
+void frmCirrovane::setStatus(const QString& text)
+{
+    m_status->setText(text);
+    m_status->repaint();
+}
+
+void frmCirrovane::setStamp(const QDateTime& when)
+{
+    m_stamp->setText(QLocale().toString(when, QLocale::ShortFormat));
+    m_stamp->adjustSize();
+}
+
+void frmCirrovane::clearViewButton(int optionIndex)
+{
+    if (optionIndex >= 0 && optionIndex < 4 * kSlots)
+        m_rows[size_t(optionIndex / 4)]->clear(optionIndex % 4);
+}
+
+void frmCirrovane::storeReport(int slot, const std::string& report)
+{
+    RawReport[size_t(slot)] = report;
+}

@@ -1,0 +1,103 @@
+#pragma once
+// The main window. How a click becomes a filled row: a view button's selection (by the user,
+// by the Update All cycle, or by a closing viewer or panel) runs onViewButton with its index
+// n; the slot is n / 4 and the kind n % 4. When the slot has no report yet, ReportFetch sends
+// "0/um-weather/CODE.DAT" and waits in a local event loop while the socket's data piles up;
+// when the server closes, storeReport keeps the bytes as RawReport(slot). The kind then picks
+// the view: kind 0 runs ReadCurrentConditions over the report and ShowCurrentConditions writes
+// the record into CityRow `slot` (and keeps the text after the observation line as
+// ForecastText); kind 1 cuts ForecastText into the forecast panel; kinds 2 and 3 open the text
+// viewer with the full text or the statement. RefreshCities resets every row, reads the chosen
+// cities and selects each row's current-conditions button in turn, then hands the first row's
+// summary to the tray icon.
+
+#include "AppServices.h"
+#include "FetchView.h"
+
+#include <QPointer>
+#include <QWidget>
+
+#include <array>
+#include <memory>
+#include <string>
+
+class CityRow;
+class ForecastPanel;
+class QLabel;
+class QMenu;
+class QPushButton;
+class ReportFetch;
+class frmText;
+class frmTrayIcon;
+namespace cirrovane {
+struct CurrentConditions;
+}
+
+class frmCirrovane : public QWidget, private FetchView {
+    Q_OBJECT
+public:
+    static constexpr int kSlots = 6;
+
+    explicit frmCirrovane(AppServices services);
+    ~frmCirrovane() override;
+
+    // Centres the window, shows it and starts the first cycle once the event loop runs.
+    void Load();
+    void RefreshCities();
+    // The tray icon's mouse messages; only a right-button press (516) opens the menu.
+    Q_INVOKABLE void TrayIconCallback(int msg);
+    void Quit();
+
+    void ParseCurrentConditions(const std::string& report);
+    void ShowCurrentConditions(int slot, const cirrovane::CurrentConditions& record);
+    void ShowForecast(int slot);
+    // Selects a view button as a user's click would; runs its click if it was not selected.
+    void selectViewButton(int index);
+
+    [[nodiscard]] ReportFetch& fetch() { return *m_fetch; }
+    [[nodiscard]] CityRow* row(int slot) const { return m_rows[size_t(slot)]; }
+    [[nodiscard]] ForecastPanel* panel() const { return m_panel; }
+    [[nodiscard]] frmTrayIcon* trayWindow() const { return m_tray; }
+    [[nodiscard]] frmText* textViewer() const { return m_viewer; }
+    [[nodiscard]] QMenu* fileMenu() const { return mnuFile; }
+
+    int NumCities = 0;
+    int CityIndex = 0;
+    int OptionIndex = 0;
+    int ViewKind = 0;
+    std::array<QString, kSlots> CityCode;
+    std::array<std::string, kSlots> RawReport;
+    std::array<std::string, kSlots> ForecastText;
+    std::array<std::string, kSlots> StatementText;
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    void buildLayout();
+    void onViewButton(int n);
+    void onOptions();
+    // Shows the city picker; false when the application is to end instead.
+    bool showPicker();
+    void handOverToTray();
+    void closePanel();
+    void showAbout();
+
+    // FetchView
+    void setStatus(const QString& text) override;
+    void setStamp(const QDateTime& when) override;
+    void clearViewButton(int optionIndex) override;
+    void storeReport(int slot, const std::string& report) override;
+
+    AppServices m_services;
+    std::unique_ptr<ReportFetch> m_fetch;
+    std::array<CityRow*, kSlots> m_rows{};
+    ForecastPanel* m_panel = nullptr;
+    QLabel* m_status = nullptr;
+    QLabel* m_stamp = nullptr;
+    QMenu* mnuFile = nullptr;
+    QPointer<frmText> m_viewer;
+    frmTrayIcon* m_tray = nullptr;
+    int m_cycle = 0; // a newer Update All makes an older, still waiting one stop
+    bool m_quitting = false;
+};

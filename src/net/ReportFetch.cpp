@@ -1,0 +1,195 @@
+#include "ReportFetch.h"
+
+#include "BusyPointer.h"
+#include "Clock.h"
+#include "FetchView.h"
+#include "MessageBoxes.h"
+
+#include <QDeadlineTimer>
+#include <QEventLoop>
+#include <QTimer>
+
+namespace {
+// The two idle texts differ only in where the quotes stand.
+const QString kIdleAfterFailure = QStringLiteral("Click \"a Button\" to get a forecast");
+const QString kIdleAfterReply = QStringLiteral("Click a \"Button\" to get a forecast");
+} // namespace
+
+ReportFetch::ReportFetch(FetchView& view, MessageBoxes& boxes, const Clock& clock,
+                         ServerAddress server, QWidget* dialogParent)
+    : m_view(view), m_boxes(boxes), m_clock(clock), m_server(std::move(server)),
+      m_dialogParent(dialogParent)
+{
+    connect(&m_port, &IPPort::Connected, this, &ReportFetch::onConnected);
+    connect(&m_port, &IPPort::DataIn, this, &ReportFetch::onDataIn);
+    connect(&m_port, &IPPort::Disconnected, this, &ReportFetch::onDisconnected);
+}
+
+template <typename Done>
+void ReportFetch::waitUntil(Done done, std::chrono::milliseconds timeout, int id)
+{
+    QDeadlineTimer deadline(timeout);
+    while (current(id) && !done() && !deadline.hasExpired()) {
+        QEventLoop loop;
+        QTimer timer;
+        timer.setSingleShot(true);
+        connect(&timer, &QTimer::timeout, &loop, &QEventLoop::quit);
+        connect(this, &ReportFetch::wake, &loop, &QEventLoop::quit);
+        timer.start(deadline.remainingTimeAsDuration());
+        loop.exec();
+    }
+}
+
+void ReportFetch::setState(State state)
+{
+    m_state = state;
+    emit wake();
+}
+
+void ReportFetch::inform(const QString& text)
+{
+    if (!m_shutdown)
+        m_boxes.inform(m_dialogParent, text);
+}
+
+bool ReportFetch::RequestReport(int slot, const QString& code, int optionIndex)
+{
+    const int id = ++m_id; // any earlier request is now stale
+    emit wake();
+    m_slot = slot;
+    m_code = code;
+    m_optionIndex = optionIndex;
+    m_state = State::Connecting;
+
+    BusyPointer::set(true);
+    m_port.Option = true;
+    if (m_port.connected())
+        m_port.setConnected(false);
+    m_view.setStatus(QStringLiteral("Making Connection to weather server for ") + code);
+    m_port.RemoteHost = m_server.host;
+    m_port.RemotePort = m_server.port;
+    m_port.setConnected(true);
+
+    waitUntil([this] { return m_port.connected() || m_state == State::Cancelled; },
+              m_timeouts.connect, id);
+    if (!current(id))
+        return false; // replaced by a newer request, or the application is ending
+    if (m_state == State::Cancelled) {
+        m_view.clearViewButton(optionIndex);
+        return false;
+    }
+    if (!m_port.connected()) {
+        m_port.setConnected(false); // withdraw an attempt still under way
+        m_state = State::Failed;
+        BusyPointer::set(false);
+        inform(QStringLiteral("Connection timed out."));
+        m_view.setStatus(kIdleAfterFailure);
+        m_view.clearViewButton(optionIndex);
+        return false;
+    }
+
+    m_view.setStamp(m_clock.now());
+    m_view.setStatus(QStringLiteral("Retrieving ") + code + QStringLiteral("'s forecast..."));
+    m_received.clear();
+    m_state = State::Receiving;
+    const QByteArray request = QByteArrayLiteral("0/um-weather/") + code.toLatin1() +
+                               QByteArrayLiteral(".DAT\n");
+    QString error;
+    if (!m_port.setDataToSend(request, &error))
+        inform(QStringLiteral("1 ") + error);
+    return true;
+}
+
+bool ReportFetch::AwaitReply()
+{
+    const int id = m_id;
+    waitUntil([this] { return m_state != State::Receiving; }, m_timeouts.reply, id);
+    if (!current(id))
+        return false;
+    switch (m_state) {
+    case State::Closed:
+        return true;
+    case State::Receiving:
+        // The connection stays open: a later close still stores the reply for this slot.
+        BusyPointer::set(false);
+        inform(QStringLiteral("Can't get forecast for ") + m_code);
+        m_view.clearViewButton(m_optionIndex);
+        m_view.setStatus(kIdleAfterFailure);
+        return false;
+    case State::TooLarge:
+        BusyPointer::set(false);
+        inform(QStringLiteral("Can't get forecast for ") + m_code +
+               QStringLiteral(": the report is larger than 1 MB."));
+        m_view.clearViewButton(m_optionIndex);
+        m_view.setStatus(kIdleAfterFailure);
+        return false;
+    default: // cancelled
+        m_view.clearViewButton(m_optionIndex);
+        return false;
+    }
+}
+
+void ReportFetch::Cancel()
+{
+    m_port.setConnected(false);
+    if (m_state == State::Connecting || m_state == State::Receiving)
+        setState(State::Cancelled);
+    BusyPointer::set(false);
+    m_view.setStatus(kIdleAfterFailure);
+}
+
+void ReportFetch::Abandon()
+{
+    if (m_state != State::Connecting && m_state != State::Receiving)
+        return;
+    ++m_id;
+    m_port.setConnected(false);
+    m_state = State::Idle;
+    m_received.clear();
+    BusyPointer::set(false);
+    emit wake();
+}
+
+void ReportFetch::Shutdown()
+{
+    m_shutdown = true;
+    m_port.setConnected(false);
+    m_received.clear();
+    m_received.shrink_to_fit();
+    BusyPointer::set(false);
+    emit wake();
+}
+
+void ReportFetch::onConnected(int statusCode, const QString& description)
+{
+    m_view.setStatus(QStringLiteral("Connected to Weather Server"));
+    if (statusCode != 0)
+        inform(QStringLiteral("Connection failed for ") + m_code + QStringLiteral(": \r\n") +
+               description + QStringLiteral("\r\n\r\n"));
+    emit wake();
+}
+
+void ReportFetch::onDataIn(const QByteArray& data)
+{
+    if (m_state != State::Receiving)
+        return;
+    if (qsizetype(m_received.size()) + data.size() > kMaxReportBytes) {
+        m_port.setConnected(false);
+        m_received.clear();
+        m_received.shrink_to_fit();
+        setState(State::TooLarge);
+        return;
+    }
+    m_received.append(data.constData(), size_t(data.size()));
+}
+
+void ReportFetch::onDisconnected()
+{
+    if (m_state != State::Receiving)
+        return;
+    m_view.storeReport(m_slot, m_received);
+    m_received.clear();
+    m_view.setStatus(kIdleAfterReply);
+    BusyPointer::set(false);
+    setState(State::Closed);
+}

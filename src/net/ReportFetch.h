@@ -1,0 +1,79 @@
+#pragma once
+
+#include "IPPort.h"
+#include "ServerAddress.h"
+
+#include <QObject>
+
+#include <chrono>
+#include <string>
+
+class Clock;
+class FetchView;
+class MessageBoxes;
+class QWidget;
+
+// Fetches one city's report with a one-line Gopher request. Only one request is in flight:
+// a new one closes the old connection, and every reply stays tied to the slot it was
+// asked for. The two waits run a local event loop that wakes on the socket, Cancel, the
+// end of the application or the deadline, so the interface stays live and nothing spins.
+class ReportFetch : public QObject {
+    Q_OBJECT
+public:
+    struct Timeouts {
+        std::chrono::milliseconds connect{30000};
+        std::chrono::milliseconds reply{15000};
+    };
+    static constexpr qsizetype kMaxReportBytes = 1024 * 1024;
+
+    ReportFetch(FetchView& view, MessageBoxes& boxes, const Clock& clock, ServerAddress server,
+                QWidget* dialogParent);
+
+    void setTimeouts(Timeouts timeouts) { m_timeouts = timeouts; }
+
+    // Connects and sends the request for `code`, to be kept in `slot`; `optionIndex` is the
+    // view button that asked. False when no connection was made (the button is then cleared).
+    bool RequestReport(int slot, const QString& code, int optionIndex);
+    // Waits for the server to close. True when the reply was stored in time.
+    bool AwaitReply();
+    // The Cancel button: closes the connection and ends the wait in progress.
+    void Cancel();
+    // Drops the request in flight without a word (a new cycle starts over).
+    void Abandon();
+    // The application is ending: drop everything and end every wait, silently.
+    void Shutdown();
+
+    [[nodiscard]] bool inFlight() const { return m_state == State::Connecting || m_state == State::Receiving; }
+    [[nodiscard]] IPPort& port() { return m_port; }
+
+signals:
+    void wake();
+
+private:
+    enum class State { Idle, Connecting, Receiving, Closed, Failed, Cancelled, TooLarge };
+
+    // Runs the interface until `done` holds, the request is replaced, or the deadline passes.
+    template <typename Done> void waitUntil(Done done, std::chrono::milliseconds timeout, int id);
+    [[nodiscard]] bool current(int id) const { return id == m_id && !m_shutdown; }
+    void setState(State state);
+    void onConnected(int statusCode, const QString& description);
+    void onDataIn(const QByteArray& data);
+    void onDisconnected();
+    void inform(const QString& text);
+
+    FetchView& m_view;
+    MessageBoxes& m_boxes;
+    const Clock& m_clock;
+    ServerAddress m_server;
+    QWidget* m_dialogParent;
+    Timeouts m_timeouts;
+    IPPort m_port;
+
+    int m_id = 0; // the request in flight; a new request or Cancel moves it on
+    State m_state = State::Idle;
+    int m_slot = 0;
+    int m_optionIndex = 0;
+    QString m_code;
+    std::string m_received;
+    bool m_shutdown = false;
+};
