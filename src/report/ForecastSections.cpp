@@ -3,8 +3,6 @@
 #include "ProperCase.h"
 #include "TextOps.h"
 
-#include <vector>
-
 namespace cirrovane {
 
 using text::cut;
@@ -54,21 +52,6 @@ Pieces cutPieces(std::string_view f) {
     return p;
 }
 
-// The period headings in the order they are looked for: today, this afternoon, tonight,
-// then each of the next seven days and its night. A weekday without a name is left out.
-std::vector<std::string> headingTable(const ForecastCalendar& calendar) {
-    std::vector<std::string> table{" TODAY...", " AFTERNOON...", " TONIGHT..."};
-    const long long today = ((static_cast<long long>(calendar.todayWeekday) - 1) % 7 + 7) % 7;
-    for (long long n = 1; n <= 7; ++n) {
-        const auto& name = calendar.weekdayNames[static_cast<std::size_t>((today + n) % 7)];
-        if (name.empty())
-            continue;
-        table.push_back(" " + name + "...");
-        table.push_back(" " + name + " NIGHT...");
-    }
-    return table;
-}
-
 // " MONDAY NIGHT..." is shown as " Monday night...".
 std::string headingText(std::string_view entry) {
     return std::string(entry.substr(0, 2)) + text::toLower(entry.substr(2));
@@ -79,6 +62,19 @@ std::string headingText(std::string_view entry) {
 ForecastCalendar EnglishCalendar(int todayWeekday) {
     return {todayWeekday,
             {"MONDAY", "TUESDAY", "WEDNESDAY", "THURSDAY", "FRIDAY", "SATURDAY", "SUNDAY"}};
+}
+
+std::array<std::string, 17> ForecastHeadingTable(const ForecastCalendar& calendar) {
+    std::array<std::string, 17> table{" TODAY...", " AFTERNOON...", " TONIGHT..."};
+    const long long today = ((static_cast<long long>(calendar.todayWeekday) - 1) % 7 + 7) % 7;
+    for (std::size_t n = 1; n <= 7; ++n) {
+        const auto& name = calendar.weekdayNames[static_cast<std::size_t>(today + n) % 7];
+        if (!name.empty()) {
+            table[2 * n + 1] = " " + name + "...";
+            table[2 * n + 2] = " " + name + " NIGHT...";
+        }
+    }
+    return table;
 }
 
 // Positions and lengths here are 64-bit: texts longer than 32,767 characters are cut by
@@ -114,8 +110,8 @@ ForecastSections ReadForecastSections(std::string_view forecast, const ForecastC
     std::size_t dayCount = 0;
     std::array<Pos, 6> sectionStart{};
     Pos from = 1;
-    for (const std::string& entry : headingTable(today)) {
-        const Pos pos = *search(body, entry, from);
+    for (const std::string& entry : ForecastHeadingTable(today)) {
+        const Pos pos = entry.empty() ? 0 : *search(body, entry, from);
         if (pos == 0)
             continue;
         out.Boxes[dayCount].HeadingText = headingText(entry);

@@ -32,6 +32,11 @@ struct ForecastCalendar {
 // English names, for tests and tools.
 [[nodiscard]] ForecastCalendar EnglishCalendar(int todayWeekday);
 
+// The 17 period headings in the order they are looked for: " TODAY...", " AFTERNOON...",
+// " TONIGHT...", then for each of the seven days after today " <DAY>..." and
+// " <DAY> NIGHT...". The two entries of a weekday without a name are "" and never match.
+[[nodiscard]] std::array<std::string, 17> ForecastHeadingTable(const ForecastCalendar& calendar);
+
 [[nodiscard]] ForecastSections ReadForecastSections(std::string_view forecast,
                                                     const ForecastCalendar& today,
                                                     std::string_view code);
