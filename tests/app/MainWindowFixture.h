@@ -1,0 +1,41 @@
+#pragma once
+
+#include "CountingBeep.h"
+#include "FixedClock.h"
+#include "RecordingMessageBoxes.h"
+#include "RecordingTrayService.h"
+#include "ReportFetch.h"
+#include "SettingsStore.h"
+#include "TestGopherServer.h"
+#include "frmCirrovane.h"
+
+#include <QTemporaryDir>
+
+#include <memory>
+
+// A real main window on a settings file of its own, wired to the test's Gopher server and to
+// recording doubles, with short deadlines.
+struct MainWindowFixture {
+    explicit MainWindowFixture(const QStringList& entries = {QStringLiteral("Lakeview, Vermont [LKV]")})
+        : settings(dir.filePath(QStringLiteral("Cirrovane.ini"))),
+          clock(QDateTime(QDate(2026, 12, 14), QTime(9, 30)))
+    {
+        settings.WriteSetting(QStringLiteral("NumSelectedCities"), QString::number(entries.size()));
+        for (int i = 0; i < entries.size(); ++i)
+            settings.WriteSetting(QStringLiteral("City%1").arg(i), entries[i]);
+        window = std::make_unique<frmCirrovane>(AppServices{
+            settings, boxes, clock, beep, tray, QStringLiteral(CIRROVANE_TEST_DATA "/locations/none.txt"),
+            ServerAddress{QStringLiteral("127.0.0.1"), server.port()}, [this] { ++ended; }});
+        window->fetch().setTimeouts({std::chrono::milliseconds(400), std::chrono::milliseconds(400)});
+    }
+
+    QTemporaryDir dir;
+    SettingsStore settings;
+    RecordingMessageBoxes boxes;
+    FixedClock clock;
+    CountingBeep beep;
+    RecordingTrayService tray;
+    TestGopherServer server;
+    int ended = 0;
+    std::unique_ptr<frmCirrovane> window;
+};

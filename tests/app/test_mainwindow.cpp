@@ -1,0 +1,315 @@
+#include "BusyPointer.h"
+#include "CityRow.h"
+#include "ForecastPanel.h"
+#include "MainWindowFixture.h"
+
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTest>
+
+namespace {
+QByteArray readFixture(const QString& name)
+{
+    QFile file(QStringLiteral(CIRROVANE_TEST_DATA "/app/") + name);
+    if (!file.open(QIODevice::ReadOnly))
+        qFatal("missing fixture %s", qPrintable(name));
+    return file.readAll();
+}
+
+QString status(frmCirrovane& w)
+{
+    return w.findChild<QLabel*>(QStringLiteral("Status"))->text();
+}
+
+void click(frmCirrovane& w, const char* name)
+{
+    w.findChild<QPushButton*>(QLatin1String(name))->click();
+}
+
+// Runs `action` from inside the wait the next click starts.
+void during(int ms, std::function<void()> action)
+{
+    QTimer::singleShot(ms, std::move(action));
+}
+} // namespace
+
+class TestMainWindow : public QObject {
+    Q_OBJECT
+private slots:
+    void sendsTheRequestLine();
+    void storesAReplyInPiecesWhole();
+    void emptyReplyFetchesAgain();
+    void refusedConnection();
+    void replyThatNeverEnds();
+    void cancelInEachWait_data();
+    void cancelInEachWait();
+    void cycleFetchesInSlotOrder();
+    void fetchedReportFillsItsRow();
+    void forecastPanelOpensAndCloses();
+    void textViewerReturnsToCurrentConditions();
+    void exitInsideAWait();
+    void trayHandOver();
+};
+
+void TestMainWindow::sendsTheRequestLine()
+{
+    MainWindowFixture f;
+    f.window->RefreshCities();
+    QCOMPARE(f.server.requests.size(), 1);
+    QCOMPARE(f.server.requests[0], QByteArray("0/um-weather/LKV.DAT\n"));
+    QCOMPARE(f.server.requests[0].size(), 21);
+    QCOMPARE(status(*f.window), QStringLiteral("Click a \"Button\" to get a forecast"));
+    QVERIFY(!BusyPointer::isOn());
+    QVERIFY(!f.window->findChild<QLabel*>(QStringLiteral("lblStamp"))->text().isEmpty());
+}
+
+void TestMainWindow::storesAReplyInPiecesWhole()
+{
+    MainWindowFixture f;
+    QByteArray reply;
+    for (int i = 0; i < 256; ++i)
+        reply.append(char(i)); // every byte value, NUL and Latin-1 included
+    reply.append("\r\nend\r\n");
+    f.server.replyFor = [&](const QByteArray&) { return reply; };
+    f.server.pieces = 5;
+    f.server.pieceDelayMs = 20;
+    f.window->RefreshCities();
+    QCOMPARE(QByteArray::fromStdString(f.window->RawReport[0]), reply);
+}
+
+void TestMainWindow::emptyReplyFetchesAgain()
+{
+    MainWindowFixture f;
+    f.server.mode = TestGopherServer::Mode::CloseAtOnce;
+    f.window->RefreshCities();
+    QVERIFY(f.window->RawReport[0].empty());
+    QVERIFY(f.boxes.texts.isEmpty());
+
+    f.server.mode = TestGopherServer::Mode::Reply;
+    f.window->selectViewButton(2); // Txt of the same row
+    QCOMPARE(f.server.requests.size(), 2);
+    QCOMPARE(f.window->RawReport[0], std::string("Report for LKV\r\n"));
+}
+
+void TestMainWindow::refusedConnection()
+{
+    MainWindowFixture f;
+    f.window = nullptr;
+    quint16 closedPort = 0;
+    {
+        QTcpServer probe;
+        QVERIFY(probe.listen(QHostAddress::LocalHost, 0));
+        closedPort = probe.serverPort();
+    }
+    f.window = std::make_unique<frmCirrovane>(
+        AppServices{f.settings, f.boxes, f.clock, f.beep, f.tray, QString(),
+                    ServerAddress{QStringLiteral("127.0.0.1"), closedPort}, [] {}});
+    f.window->fetch().setTimeouts({std::chrono::milliseconds(400), std::chrono::milliseconds(400)});
+
+    QStringList seenAtOnce;
+    during(200, [&] { seenAtOnce = f.boxes.texts; });
+    f.window->RefreshCities();
+    QCOMPARE(seenAtOnce.size(), 1);
+    QVERIFY(seenAtOnce[0].startsWith(QStringLiteral("Connection failed for LKV: \r\n")));
+    QVERIFY(seenAtOnce[0].endsWith(QStringLiteral("\r\n\r\n")));
+    QCOMPARE(f.boxes.texts.size(), 2);
+    QCOMPARE(f.boxes.texts[1], QStringLiteral("Connection timed out."));
+    QCOMPARE(status(*f.window), QStringLiteral("Click \"a Button\" to get a forecast"));
+    QVERIFY(!f.window->row(0)->viewButton(0)->isChecked());
+    QVERIFY(!BusyPointer::isOn());
+}
+
+void TestMainWindow::replyThatNeverEnds()
+{
+    MainWindowFixture f;
+    f.server.mode = TestGopherServer::Mode::NeverClose;
+    f.window->RefreshCities();
+    QCOMPARE(f.boxes.texts, QStringList{QStringLiteral("Can't get forecast for LKV")});
+    QVERIFY(f.window->RawReport[0].empty());
+    QVERIFY(!f.window->row(0)->viewButton(0)->isChecked());
+    QVERIFY(!BusyPointer::isOn());
+
+    // The server closes later: the reply is still kept for that city, without a new fetch.
+    f.server.closeAll();
+    QTRY_COMPARE(f.window->RawReport[0], std::string("Report for LKV\r\n"));
+    QCOMPARE(status(*f.window), QStringLiteral("Click a \"Button\" to get a forecast"));
+    f.window->selectViewButton(0);
+    QCOMPARE(f.server.requests.size(), 1);
+    QCOMPARE(f.window->row(0)->lblTemp->text(), QStringLiteral("0"));
+}
+
+void TestMainWindow::cancelInEachWait_data()
+{
+    QTest::addColumn<bool>("connecting");
+    QTest::newRow("reply wait") << false;
+    // After a refused attempt the connection wait runs on to its deadline; Cancel ends it.
+    QTest::newRow("connection wait") << true;
+}
+
+void TestMainWindow::cancelInEachWait()
+{
+    QFETCH(bool, connecting);
+    MainWindowFixture f;
+    f.server.mode = TestGopherServer::Mode::Silent;
+    if (connecting) {
+        quint16 closedPort = 0;
+        {
+            QTcpServer probe;
+            QVERIFY(probe.listen(QHostAddress::LocalHost, 0));
+            closedPort = probe.serverPort();
+        }
+        f.window = std::make_unique<frmCirrovane>(
+            AppServices{f.settings, f.boxes, f.clock, f.beep, f.tray, QString(),
+                        ServerAddress{QStringLiteral("127.0.0.1"), closedPort}, [] {}});
+    }
+    f.window->fetch().setTimeouts({std::chrono::seconds(20), std::chrono::seconds(20)});
+    bool busyDuringWait = false;
+    during(300, [&] {
+        busyDuringWait = BusyPointer::isOn();
+        click(*f.window, "cmdCancel");
+    });
+    QElapsedTimer timer;
+    timer.start();
+    f.window->RefreshCities();
+    QVERIFY(timer.elapsed() < 10000); // the wait ended on Cancel, not at its deadline
+    QVERIFY(busyDuringWait);
+    QVERIFY(!BusyPointer::isOn());
+    QCOMPARE(f.boxes.texts.size(), connecting ? 1 : 0); // no "Connection timed out."
+    QCOMPARE(status(*f.window), QStringLiteral("Click \"a Button\" to get a forecast"));
+    QVERIFY(f.window->RawReport[0].empty());
+    QCOMPARE(f.window->row(0)->lblTemp->text(), QStringLiteral("N/A"));
+    QVERIFY(!f.window->row(0)->viewButton(0)->isChecked());
+}
+
+void TestMainWindow::cycleFetchesInSlotOrder()
+{
+    MainWindowFixture f({QStringLiteral("Lakeview, Vermont [LKV]"),
+                         QStringLiteral("Springfield, Illinois [SPI]"),
+                         QStringLiteral("Detroit, Michigan [DTW]")});
+    f.window->RefreshCities();
+    QCOMPARE(f.server.requests,
+             (QList<QByteArray>{"0/um-weather/LKV.DAT\n", "0/um-weather/SPI.DAT\n",
+                                "0/um-weather/DTW.DAT\n"}));
+    for (int i = 0; i < frmCirrovane::kSlots; ++i)
+        QCOMPARE(f.window->row(i)->isVisibleTo(f.window.get()), i < 3);
+    QCOMPARE(f.window->row(1)->lblState->text(), QStringLiteral("Springfield"));
+    QCOMPARE(f.window->row(2)->lblTemp->text(), QStringLiteral("0"));
+    QCOMPARE(f.window->CityIndex, 0);
+}
+
+void TestMainWindow::fetchedReportFillsItsRow()
+{
+    MainWindowFixture f({QStringLiteral("Springfield, Illinois [SPI]")});
+    const QByteArray report = readFixture(QStringLiteral("statement.txt"));
+    f.server.replyFor = [&](const QByteArray&) { return report; };
+    f.window->RefreshCities();
+    CityRow* row = f.window->row(0);
+    QCOMPARE(row->lblState->text(), QStringLiteral("Springfield"));
+    QCOMPARE(row->lblDateTime->text(), QStringLiteral("05 FEB 97\n4 PM CST"));
+    QCOMPARE(row->lblTemp->text(), QStringLiteral("28"));
+    QCOMPARE(row->lblTemp->palette().color(QPalette::WindowText), QColor(0, 0, 255));
+    QCOMPARE(row->lblWind->text(), QStringLiteral("NW\n12"));
+    QCOMPARE(row->lblCurrent->text(), QStringLiteral("Light snow"));
+    QVERIFY(row->viewButton(3)->isEnabled());
+    QCOMPARE(row->viewButton(3)->palette().color(QPalette::Window), QColor(255, 0, 0));
+    QCOMPARE(f.beep.count, 1);
+    QVERIFY(!f.window->ForecastText[0].empty());
+
+    f.window->RefreshCities(); // Update All: statement button back to disabled
+    QCOMPARE(f.beep.count, 2);
+    f.server.mode = TestGopherServer::Mode::CloseAtOnce;
+    f.window->RefreshCities();
+    QVERIFY(!row->viewButton(3)->isEnabled());
+    QCOMPARE(row->lblTemp->text(), QStringLiteral("N/A"));
+}
+
+void TestMainWindow::forecastPanelOpensAndCloses()
+{
+    MainWindowFixture f({QStringLiteral("Lakeview, Vermont [LKV]"),
+                         QStringLiteral("Springfield, Illinois [SPI]"),
+                         QStringLiteral("Detroit, Michigan [DTW]")});
+    const QByteArray report = readFixture(QStringLiteral("statement.txt"));
+    f.server.replyFor = [&](const QByteArray&) { return report; };
+    f.window->RefreshCities();
+    ForecastPanel* panel = f.window->panel();
+    CityRow* row0 = f.window->row(0);
+
+    f.window->selectViewButton(4 * 2 + 1); // Ext of row 2
+    QVERIFY(panel->isVisibleTo(f.window.get()));
+    QVERIFY(!row0->isVisibleTo(f.window.get()));
+    QVERIFY(panel->lblforcast->text().startsWith(QStringLiteral("For SPI as of ")) ||
+            panel->lblforcast->text().startsWith(QStringLiteral("For DTW as of ")));
+    QVERIFY(panel->txtForecast[0]->isVisibleTo(panel));
+
+    panel->cmdBack->click();
+    QVERIFY(!panel->isVisibleTo(f.window.get()));
+    QVERIFY(row0->isVisibleTo(f.window.get()));
+    QVERIFY(f.window->row(2)->viewButton(1)->isChecked());
+
+    f.window->row(2)->clear(1);
+    f.window->selectViewButton(4 * 2 + 1);
+    QTest::mouseClick(panel->txtForecast[0]->viewport(), Qt::LeftButton);
+    QVERIFY(!panel->isVisibleTo(f.window.get()));
+    QVERIFY(row0->isVisibleTo(f.window.get()));
+    QVERIFY(f.window->row(2)->viewButton(0)->isChecked());
+
+    f.window->selectViewButton(1); // Ext of the first city keeps row 0 above the panel
+    QVERIFY(row0->isVisibleTo(f.window.get()));
+    QCOMPARE(f.server.requests.size(), 3);
+}
+
+void TestMainWindow::textViewerReturnsToCurrentConditions()
+{
+    MainWindowFixture f({QStringLiteral("Lakeview, Vermont [LKV]"),
+                         QStringLiteral("Springfield, Illinois [SPI]"),
+                         QStringLiteral("Detroit, Michigan [DTW]")});
+    const QByteArray report = readFixture(QStringLiteral("statement.txt"));
+    f.server.replyFor = [&](const QByteArray&) { return report; };
+    f.window->RefreshCities();
+
+    f.window->selectViewButton(4 * 2 + 3); // Spl of row 2
+    QVERIFY(f.window->textViewer());
+    QVERIFY(!f.window->StatementText[2].empty());
+    QCOMPARE(f.window->textViewer()->WhichButton, 8);
+    auto* text = f.window->textViewer()->findChild<QPlainTextEdit*>(QStringLiteral("txtOutput"));
+    QVERIFY(text);
+    QCOMPARE(text->toPlainText(), QString::fromLatin1(f.window->StatementText[2]));
+
+    f.window->textViewer()->close();
+    QTRY_VERIFY(!f.window->textViewer());
+    QVERIFY(f.window->row(2)->viewButton(0)->isChecked());
+    QCOMPARE(f.server.requests.size(), 3);
+}
+
+void TestMainWindow::exitInsideAWait()
+{
+    MainWindowFixture f;
+    f.server.mode = TestGopherServer::Mode::Silent;
+    f.window->fetch().setTimeouts({std::chrono::seconds(20), std::chrono::seconds(20)});
+    during(150, [&] { click(*f.window, "cmdExit"); });
+    QElapsedTimer timer;
+    timer.start();
+    f.window->RefreshCities();
+    QVERIFY(timer.elapsed() < 10000);
+    QCOMPARE(f.ended, 1);
+    QVERIFY(f.boxes.texts.isEmpty());
+    QVERIFY(!BusyPointer::isOn());
+    QVERIFY(!f.window->isVisible());
+    QCOMPARE(f.tray.calls.size(), 0); // the cycle stopped before its hand-over
+}
+
+void TestMainWindow::trayHandOver()
+{
+    MainWindowFixture f;
+    f.server.mode = TestGopherServer::Mode::CloseAtOnce;
+    f.window->RefreshCities();
+    f.window->RefreshCities();
+    QCOMPARE(f.tray.calls, (QStringList{QStringLiteral("add N/A, N/A"), QStringLiteral("modify N/A, N/A")}));
+    f.window->Quit();
+    QCOMPARE(f.tray.calls.last(), QStringLiteral("remove"));
+}
+
+QTEST_MAIN(TestMainWindow)
+#include "test_mainwindow.moc"
