@@ -35,7 +35,7 @@ void ReportFetch::waitUntil(Done done, std::chrono::milliseconds timeout, int id
         timer.setSingleShot(true);
         connect(&timer, &QTimer::timeout, &loop, &QEventLoop::quit);
         connect(this, &ReportFetch::wake, &loop, &QEventLoop::quit);
-        timer.start(deadline.remainingTimeAsDuration());
+        timer.start(std::chrono::ceil<std::chrono::milliseconds>(deadline.remainingTimeAsDuration()));
         loop.exec();
     }
 }

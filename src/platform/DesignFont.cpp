@@ -2,13 +2,14 @@
 
 #include <QFontDatabase>
 #include <QFontInfo>
+#include <QStringList>
 
 QFont DesignFont(const QString& family, int pointSize)
 {
     static const bool substituted = [] {
-        QFont::insertSubstitutions(QStringLiteral("MS Sans Serif"),
+        QFont::insertSubstitutions(QStringLiteral("MS Sans Serif"), QStringList
                                    {QStringLiteral("Liberation Sans"), QStringLiteral("DejaVu Sans")});
-        QFont::insertSubstitutions(QStringLiteral("Courier New"),
+        QFont::insertSubstitutions(QStringLiteral("Courier New"), QStringList
                                    {QStringLiteral("Liberation Mono"), QStringLiteral("DejaVu Sans Mono")});
         return true;
     }();
