@@ -18,7 +18,8 @@ namespace cirrovane {
 [[nodiscard]] std::string CityEntryCode(std::string_view entry);
 
 // The stored count of chosen cities: decimal digits give their value capped at 6;
-// anything else (empty, signs, spaces, letters) counts as 0.
+// anything else (empty, signs, spaces, letters, a value beyond the range of int) counts
+// as 0, so a damaged store reads as "no cities chosen".
 [[nodiscard]] int CityCount(std::string_view stored);
 
 } // namespace cirrovane

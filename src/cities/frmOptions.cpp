@@ -1,0 +1,167 @@
+#include "frmOptions.h"
+
+#include "CityEntry.h"
+#include "CityList.h"
+#include "LocationsFile.h"
+#include "MessageBoxes.h"
+#include "SettingsStore.h"
+#include "Twips.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QFontDatabase>
+#include <QHash>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTreeWidget>
+
+namespace {
+
+const QString kRootText = QStringLiteral("United States");
+constexpr int kKeyRole = Qt::UserRole;
+constexpr int kMaxCities = 6;
+
+[[nodiscard]] QFont ArrowButtonFont() {
+    const QString designed = QStringLiteral("MS Sans Serif");
+    QFont font = QFontDatabase::systemFont(QFontDatabase::GeneralFont);
+    if (QFontDatabase::hasFamily(designed))
+        font.setFamily(designed);
+    font.setPointSize(24);
+    return font;
+}
+
+QTreeWidgetItem* AddNode(QTreeWidgetItem* parent, const QString& key, const QString& text) {
+    auto* node = new QTreeWidgetItem(parent, QStringList{text});
+    node->setData(0, kKeyRole, key);
+    return node;
+}
+
+[[nodiscard]] QString FromUtf8(const std::string& s) {
+    return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size()));
+}
+
+// Only a city, two levels below the root, can be added.
+[[nodiscard]] bool IsCityNode(const QTreeWidgetItem* node) {
+    if (node == nullptr || node->text(0) == kRootText)
+        return false;
+    const QTreeWidgetItem* parent = node->parent();
+    return parent != nullptr && parent->text(0) != kRootText;
+}
+
+} // namespace
+
+frmOptions::frmOptions(SettingsStore& store, MessageBoxes& boxes, const QString& locationsPath,
+                       QWidget* parent)
+    : QDialog(parent), m_store(store), m_boxes(boxes), m_locationsPath(locationsPath),
+      TreeView1(new QTreeWidget(this)), cmdAddCity(new QPushButton(QStringLiteral(">"), this)),
+      cmdDeleteCity(new QPushButton(QStringLiteral("<"), this)),
+      lstSelectedCities(new QListWidget(this)),
+      cmdOK(new QPushButton(QStringLiteral("&OK"), this)) {
+    setObjectName(QStringLiteral("frmOptions"));
+    setWindowTitle(QStringLiteral("Options"));
+    setWindowFlag(Qt::WindowMinMaxButtonsHint);
+    move(twips(1815), twips(2205));
+    resize(twips(5430), twips(3150));
+
+    TreeView1->setObjectName(QStringLiteral("TreeView1"));
+    TreeView1->setGeometry(twipsRect(0, 0, 2655, 3015));
+    TreeView1->setHeaderHidden(true);
+    TreeView1->setColumnCount(1);
+
+    const QFont arrowFont = ArrowButtonFont();
+    cmdAddCity->setObjectName(QStringLiteral("cmdAddCity"));
+    cmdAddCity->setGeometry(twipsRect(3000, 120, 375, 555));
+    cmdAddCity->setFont(arrowFont);
+    cmdDeleteCity->setObjectName(QStringLiteral("cmdDeleteCity"));
+    cmdDeleteCity->setGeometry(twipsRect(3000, 600, 375, 555));
+    cmdDeleteCity->setFont(arrowFont);
+
+    lstSelectedCities->setObjectName(QStringLiteral("lstSelectedCities"));
+    lstSelectedCities->setGeometry(twipsRect(3720, 0, 1695, 1230));
+    lstSelectedCities->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    lstSelectedCities->setSortingEnabled(false);
+
+    cmdOK->setObjectName(QStringLiteral("cmdOK"));
+    cmdOK->setGeometry(twipsRect(3720, 2640, 855, 375));
+
+    connect(cmdAddCity, &QPushButton::clicked, this, &frmOptions::cmdAddCity_Click);
+    connect(cmdDeleteCity, &QPushButton::clicked, this, &frmOptions::cmdDeleteCity_Click);
+    connect(cmdOK, &QPushButton::clicked, this, &frmOptions::cmdOK_Click);
+
+    lstSelectedCities->addItems(ReadCityList(m_store));
+    LoadLocations();
+}
+
+void frmOptions::LoadLocations() {
+    TreeView1->clear();
+    auto* root = new QTreeWidgetItem(TreeView1, QStringList{kRootText});
+    root->setData(0, kKeyRole, kRootText);
+
+    QFile file(m_locationsPath);
+    QByteArray bytes;
+    if (file.open(QIODevice::ReadOnly))
+        bytes = file.readAll();
+    if (file.error() != QFileDevice::NoError) {
+        const QFileInfo info(m_locationsPath);
+        m_boxes.inform(parentWidget(),
+                       QStringLiteral("Cannot read the city list %1 from %2: %3")
+                           .arg(info.fileName(), QDir::toNativeSeparators(info.absolutePath()),
+                                file.errorString()));
+    }
+
+    // A state that turns up again after another state's group joins its first node, so
+    // every state stays one node and keys stay unique.
+    QHash<QString, QTreeWidgetItem*> states;
+    QTreeWidgetItem* state = nullptr;
+    QString previousState;
+    for (const auto& record :
+         cirrovane::ReadLocations(std::string_view(bytes.constData(), bytes.size()))) {
+        const QString stateName = FromUtf8(record.state);
+        if (state == nullptr || stateName != previousState) {
+            previousState = stateName;
+            state = states.value(stateName);
+            if (state == nullptr) {
+                state = AddNode(root, stateName, stateName);
+                states.insert(stateName, state);
+            }
+        }
+        AddNode(state, FromUtf8(record.key), FromUtf8(record.city));
+    }
+
+    root->setExpanded(true);
+    TreeView1->setFrameStyle(QFrame::Box | QFrame::Plain);
+    TreeView1->setLineWidth(1);
+}
+
+void frmOptions::cmdAddCity_Click() {
+    if (lstSelectedCities->count() >= kMaxCities) {
+        m_boxes.inform(
+            this, QStringLiteral("Only six cities can be selected, delete one or more from list."));
+        return;
+    }
+    const QList<QTreeWidgetItem*> selected = TreeView1->selectedItems();
+    const QTreeWidgetItem* city = selected.isEmpty() ? nullptr : selected.first();
+    if (!IsCityNode(city)) {
+        m_boxes.inform(this, QStringLiteral("Must select a City name only."));
+        return;
+    }
+    const std::string entry =
+        cirrovane::MakeCityEntry(city->text(0).toStdString(), city->parent()->text(0).toStdString(),
+                                 city->data(0, kKeyRole).toString().toStdString());
+    lstSelectedCities->addItem(FromUtf8(entry));
+}
+
+void frmOptions::cmdDeleteCity_Click() {
+    const int row = lstSelectedCities->currentRow();
+    if (row >= 0)
+        delete lstSelectedCities->takeItem(row);
+}
+
+void frmOptions::cmdOK_Click() {
+    QStringList entries;
+    for (int i = 0; i < lstSelectedCities->count(); ++i)
+        entries.append(lstSelectedCities->item(i)->text());
+    WriteCityList(m_store, entries);
+    accept();
+}
