@@ -1,0 +1,59 @@
+#include "SystemTrayService.h"
+
+#include <QApplication>
+#include <QPointer>
+
+SystemTrayService::SystemTrayService(QObject* parent)
+    : QObject(parent), m_icon(new QSystemTrayIcon(this)) {
+    // No context menu is set: the owner pops up its own menu on the right-button press.
+    connect(m_icon, &QSystemTrayIcon::activated, this, &SystemTrayService::activated);
+}
+
+void SystemTrayService::add(const QIcon& icon, const QString& tip) {
+    show(icon, tip);
+}
+
+void SystemTrayService::modify(const QIcon& icon, const QString& tip) {
+    // A tray host that appeared after the add gets the icon now.
+    show(icon, tip);
+}
+
+void SystemTrayService::remove() {
+    if (QSystemTrayIcon::isSystemTrayAvailable())
+        m_icon->hide();
+}
+
+QList<int> SystemTrayService::messagesFor(QSystemTrayIcon::ActivationReason reason) {
+    // The toolkit reports a whole click at once; the press comes first so that a right
+    // click reaches the owner as 516.
+    switch (reason) {
+    case QSystemTrayIcon::Trigger:
+        return {513, 514};
+    case QSystemTrayIcon::Context:
+        return {516, 517};
+    case QSystemTrayIcon::DoubleClick:
+        return {515};
+    default:
+        return {};
+    }
+}
+
+void SystemTrayService::show(const QIcon& icon, const QString& tip) {
+    if (!QSystemTrayIcon::isSystemTrayAvailable())
+        return;
+    m_icon->setIcon(icon.isNull() ? QApplication::windowIcon() : icon);
+    m_icon->setToolTip(tip);
+    m_icon->show();
+}
+
+void SystemTrayService::activated(QSystemTrayIcon::ActivationReason reason) {
+    // The receiver may quit the application, and so remove this service, from inside a
+    // notification; nothing is delivered after that.
+    const QPointer<SystemTrayService> alive(this);
+    for (int message : messagesFor(reason)) {
+        if (!alive || !onNotify)
+            return;
+        const auto deliver = onNotify;
+        deliver(message);
+    }
+}
