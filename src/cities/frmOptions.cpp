@@ -113,19 +113,12 @@ void frmOptions::LoadLocations() {
     // A state that turns up again after another state's group joins its first node, so
     // every state stays one node and keys stay unique.
     QHash<QString, QTreeWidgetItem*> states;
-    QTreeWidgetItem* state = nullptr;
-    QString previousState;
     for (const auto& record :
          cirrovane::ReadLocations(std::string_view(bytes.constData(), bytes.size()))) {
         const QString stateName = FromUtf8(record.state);
-        if (state == nullptr || stateName != previousState) {
-            previousState = stateName;
-            state = states.value(stateName);
-            if (state == nullptr) {
-                state = AddNode(root, stateName, stateName);
-                states.insert(stateName, state);
-            }
-        }
+        QTreeWidgetItem*& state = states[stateName];
+        if (state == nullptr)
+            state = AddNode(root, stateName, stateName);
         AddNode(state, FromUtf8(record.key), FromUtf8(record.city));
     }
 
