@@ -28,9 +28,14 @@ void TestAboutBox::layoutFollowsNote_data() {
     QTest::newRow("empty text") << QVariant(QString()) << -195;
     QTest::newRow("not text") << QVariant(42) << -195;
     QTest::newRow("one line") << QVariant(QStringLiteral("Questions or comments")) << 0;
-    QTest::newRow("two lines") << QVariant(QStringLiteral("Questions or comments, please Email: "
-                                                          "\r\ncirrovane@melkora.example"))
+    // The About menu item's note: two lines, neither long enough to wrap.
+    QTest::newRow("menu note") << QVariant(QStringLiteral("Questions or comments, please Email: "
+                                                          "\r\n") +
+                                           QLatin1String(AppInfo::ContactLine))
                                << 195;
+    QTest::newRow("wrapped at the label's width")
+        << QVariant(QStringLiteral("Questions or comments about this program are welcome by mail"))
+        << 195;
 }
 
 void TestAboutBox::layoutFollowsNote() {
