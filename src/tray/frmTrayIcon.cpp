@@ -10,6 +10,7 @@ constexpr int kTipLength = 63;
 constexpr int kFirstForwarded = 513; // left button pressed
 constexpr int kLastForwarded = 518;  // right button double-click
 constexpr const char* kCallback = "TrayIconCallback";
+constexpr const char* kCallbackSignature = "TrayIconCallback(int)";
 
 // The notification area takes at most 63 characters of tooltip.
 [[nodiscard]] QString trayTip(const QString& caption) {
@@ -58,8 +59,7 @@ void frmTrayIcon::notify(int message) {
     if (owner && message >= kFirstForwarded && message <= kLastForwarded) {
         // An owner without the callback is no error; looking it up first keeps the call
         // from warning about a missing method.
-        const QByteArray signature = QMetaObject::normalizedSignature("TrayIconCallback(int)");
-        if (owner->metaObject()->indexOfMethod(signature.constData()) >= 0)
+        if (owner->metaObject()->indexOfMethod(kCallbackSignature) >= 0)
             QMetaObject::invokeMethod(owner, kCallback, Q_ARG(int, message));
     }
     if (alive)
