@@ -149,14 +149,8 @@ void TestForecastSections::sections_data() {
         << QByteArrayList() << dtwTitle << absent
         << QByteArrayList{" Afternoon...|Showers.", " Tonight...|Rain", notAvailable};
 
-    const QByteArrayList spanish{"LUNES",
-                                 "MARTES",
-                                 "MI\xc9RCOLES",
-                                 "JUEVES",
-                                 "VIERNES",
-                                 "S\xc1"
-                                 "BADO",
-                                 "DOMINGO"};
+    const QByteArrayList spanish{"LUNES",   "MARTES",    "MI\xc9RCOLES", "JUEVES",
+                                 "VIERNES", "S\301BADO", "DOMINGO"};
     QTest::newRow("Spanish weekday names")
         << issued +
                lines({" TODAY...SUNNY.", " TONIGHT...CLEAR.", " TUESDAY...CLOUDY.",

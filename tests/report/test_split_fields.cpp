@@ -61,12 +61,11 @@ void TestSplitFields::splits_data() {
     QTest::newRow("delimiter is case-sensitive")
         << QByteArray("aXbxc") << 10 << QByteArray("x") << 0 << QByteArrayList{"aXb", "c"}
         << QByteArray("x");
-    QTest::newRow("Latin-1 bytes") << QByteArray("\xe9t\xe9 \xb0"
-                                                 "F")
-                                   << 10 << sp << 1
-                                   << QByteArrayList{"\xe9t\xe9", "\xb0"
-                                                                  "F"}
-                                   << sp;
+    // Octal escapes, so the letter after a high byte cannot run into its escape.
+    QTest::newRow("Latin-1 bytes") << QByteArray("\351t\351 \260F") << 10 << sp << 1
+                                   << QByteArrayList{"\351t\351", "\260F"} << sp;
+}
+<< sp;
 }
 
 void TestSplitFields::splits() {
