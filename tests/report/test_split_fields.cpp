@@ -65,8 +65,6 @@ void TestSplitFields::splits_data() {
     QTest::newRow("Latin-1 bytes") << QByteArray("\351t\351 \260F") << 10 << sp << 1
                                    << QByteArrayList{"\351t\351", "\260F"} << sp;
 }
-<< sp;
-}
 
 void TestSplitFields::splits() {
     QFETCH(QByteArray, text);
