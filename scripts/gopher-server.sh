@@ -20,6 +20,10 @@
 #   ended by CR LF, goes out byte for byte. Neither server adds a "." line at the end.
 # - A missing file: gophernicus answers "Error: File or directory not found! (null)" and a
 #   footer, pygopherd a type-3 menu line; both then close the connection.
+#
+# To fetch a report by hand:  printf '0/um-weather/SPI.DAT\n' | socat -t 30 - TCP:127.0.0.1:<port>
+# (without -t, socat gives up 0.5 s after sending the request, and gophernicus, which starts
+# afresh for every connection, can take longer than that to answer on a busy machine).
 set -euo pipefail
 
 state_dir="${CIRROVANE_GOPHER_STATE:-${TMPDIR:-/tmp}/cirrovane-gopher-$(id -u)}"
@@ -40,7 +44,9 @@ port_accepts() {
 }
 
 check_port() {
-    [[ "$1" =~ ^[0-9]+$ ]] && (($1 > 1024 && $1 < 65536)) || die "port must be 1025 to 65535: $1"
+    if ! [[ "$1" =~ ^[0-9]+$ ]] || (($1 <= 1024 || $1 > 65535)); then
+        die "port must be 1025 to 65535: $1"
+    fi
     ! port_accepts "$1" || die "port $1 is already in use"
 }
 

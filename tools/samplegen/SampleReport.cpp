@@ -96,8 +96,9 @@ SampleReport MakeSampleReport(const LocationRecord& station, year_month_day date
     const int pressure = random.Between(2950, 3060);
     r.pressure = std::to_string(pressure / 100) + "." + TwoDigits(static_cast<unsigned>(pressure));
     r.conditions = ObservedConditions(random, BandOf(r.temperature));
-    r.timeText =
-        std::to_string(random.Between(1, 12)) + (random.Percent(50) ? " AM " : " PM ") + zone;
+    // One draw a statement: the order of operands within an expression is unspecified.
+    const int hour = random.Between(1, 12);
+    r.timeText = std::to_string(hour) + (random.Percent(50) ? " AM " : " PM ") + zone;
     r.dateText = TwoDigits(static_cast<unsigned>(date.day())) + " " + MonthAbbreviation(date) +
                  " " + TwoDigits(static_cast<unsigned>(static_cast<int>(date.year()) % 100));
 
