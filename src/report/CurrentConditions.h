@@ -12,12 +12,13 @@ namespace cirrovane {
 enum class TempColor { Black, Blue, Red };
 
 struct CurrentConditions {
-    std::optional<std::string> DateTime; // date piece, CR LF, time piece; absent if the header is broken
+    std::optional<std::string>
+        DateTime; // date piece, CR LF, time piece; absent if the header is broken
     std::optional<std::string> CityName; // absent when the header has no comma after " for"
     std::int16_t Temperature = 0;
     TempColor Color = TempColor::Black;
     std::string Humidity;
-    std::string Wind;       // field 3, CR LF, field 5
+    std::string Wind; // field 3, CR LF, field 5
     std::string Pressure;
     std::string Conditions; // fields 7 to 10 joined by spaces, trimmed
     bool HasStatement = false;
