@@ -11,6 +11,7 @@
 #include "ForecastSections.h"
 #include "ReportFetch.h"
 #include "SettingsStore.h"
+#include "Twips.h"
 #include "frmAbout.h"
 #include "frmOptions.h"
 #include "frmText.h"
@@ -21,6 +22,7 @@
 #include <QLabel>
 #include <QLocale>
 #include <QMenu>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
 #include <QTimer>
@@ -54,7 +56,7 @@ frmCirrovane::frmCirrovane(AppServices services)
     : QWidget(nullptr), m_services(std::move(services))
 {
     setObjectName(QStringLiteral("frmCirrovane"));
-    m_fetch = std::make_unique<ReportFetch>(*this, m_services.boxes, m_services.clock,
+    m_fetch = std::make_unique<ReportFetch>(static_cast<FetchView&>(*this), m_services.boxes, m_services.clock,
                                             m_services.server, this);
     buildLayout();
 }

@@ -13,6 +13,7 @@
 
 #include "AppServices.h"
 #include "FetchView.h"
+#include "frmText.h"
 
 #include <QPointer>
 #include <QWidget>
@@ -27,7 +28,6 @@ class QLabel;
 class QMenu;
 class QPushButton;
 class ReportFetch;
-class frmText;
 class frmTrayIcon;
 namespace cirrovane {
 struct CurrentConditions;

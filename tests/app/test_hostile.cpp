@@ -3,6 +3,7 @@
 #include "MainWindowFixture.h"
 
 #include <QLabel>
+#include <QRadioButton>
 #include <QTest>
 
 // Servers that misbehave: every case ends in the message and state a user can act on, with

@@ -219,10 +219,12 @@ void TestMainWindow::fetchedReportFillsItsRow()
 
     f.window->RefreshCities(); // Update All: statement button back to disabled
     QCOMPARE(f.beep.count, 2);
-    f.server.mode = TestGopherServer::Mode::CloseAtOnce;
+    f.server.mode = TestGopherServer::Mode::Silent;
     f.window->RefreshCities();
     QVERIFY(!row->viewButton(3)->isEnabled());
     QCOMPARE(row->lblTemp->text(), QStringLiteral("N/A"));
+    // "N/A" keeps the colour of the row's last parse until the row is parsed again.
+    QCOMPARE(row->lblTemp->palette().color(QPalette::WindowText), QColor(0, 0, 255));
 }
 
 void TestMainWindow::forecastPanelOpensAndCloses()
@@ -275,7 +277,9 @@ void TestMainWindow::textViewerReturnsToCurrentConditions()
     QCOMPARE(f.window->textViewer()->WhichButton, 8);
     auto* text = f.window->textViewer()->findChild<QPlainTextEdit*>(QStringLiteral("txtOutput"));
     QVERIFY(text);
-    QCOMPARE(text->toPlainText(), QString::fromLatin1(f.window->StatementText[2]));
+    QCOMPARE(text->toPlainText(),
+             QString::fromLatin1(f.window->StatementText[2]).replace(QLatin1String("\r\n"), QLatin1String("\n")));
+    QCOMPARE(text->palette().color(QPalette::Text), QColor(255, 0, 0));
 
     f.window->textViewer()->close();
     QTRY_VERIFY(!f.window->textViewer());
@@ -303,7 +307,7 @@ void TestMainWindow::exitInsideAWait()
 void TestMainWindow::trayHandOver()
 {
     MainWindowFixture f;
-    f.server.mode = TestGopherServer::Mode::CloseAtOnce;
+    f.server.mode = TestGopherServer::Mode::Silent; // the first city's fetch fails
     f.window->RefreshCities();
     f.window->RefreshCities();
     QCOMPARE(f.tray.calls, (QStringList{QStringLiteral("add N/A, N/A"), QStringLiteral("modify N/A, N/A")}));

@@ -52,15 +52,15 @@ void TestRandomActions::actionsInsideWaits()
             violations << QStringLiteral("%1: busy pointer on with nothing in flight").arg(when);
     };
 
-    QTimer actor;
-    actor.setInterval(7);
-    connect(&actor, &QTimer::timeout, [&] {
-        if (done >= 300 || depth > 6)
-            return;
+    // The action runs from a one-shot timer of its own, not from the actor's timeout: Qt does
+    // not deliver a timer again while its own handler is still inside a nested wait.
+    auto act = [&] {
         if (auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget())) {
             dialog->reject(); // the picker opened by Options: close it without saving
             return;
         }
+        if (done >= 300 || depth > 6)
+            return;
         ++depth;
         ++done;
         const quint32 action = random.bounded(10u);
@@ -77,7 +77,10 @@ void TestRandomActions::actionsInsideWaits()
         }
         check("after an action");
         --depth;
-    });
+    };
+    QTimer actor;
+    actor.setInterval(7);
+    connect(&actor, &QTimer::timeout, [&] { QTimer::singleShot(0, act); });
     actor.start();
     f.window->RefreshCities();
     QTRY_VERIFY_WITH_TIMEOUT(done >= 300 && depth == 0, 120000);
