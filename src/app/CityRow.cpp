@@ -1,6 +1,7 @@
 #include "CityRow.h"
 
 #include "DesignFont.h"
+#include "RowLabel.h"
 #include "Twips.h"
 
 #include <QButtonGroup>
@@ -52,20 +53,11 @@ CityRow::CityRow(int index, QWidget* parent) : QFrame(parent), m_index(index)
 
 QLabel* CityRow::makeLabel(const char* name, QRect geometry, bool bigFont)
 {
-    auto* label = new QLabel(this);
+    auto* label = new RowLabel(this);
     label->setObjectName(indexed(name, m_index));
     label->setGeometry(geometry);
     if (bigFont)
         label->setFont(DesignFont(QStringLiteral("MS Sans Serif"), 12));
-    label->setFrameShape(QFrame::Box);
-    label->setLineWidth(1);
-    label->setAlignment(Qt::AlignCenter);
-    label->setWordWrap(true);
-    label->setAutoFillBackground(true);
-    QPalette pal = label->palette();
-    pal.setColor(QPalette::Window, QColor(192, 192, 192));
-    pal.setColor(QPalette::WindowText, Qt::black);
-    label->setPalette(pal);
     label->setText(QStringLiteral("N/A"));
     return label;
 }
@@ -75,11 +67,8 @@ void CityRow::reset()
     for (QLabel* label :
          {lblState, lblDateTime, lblTemp, lblHumidity, lblWind, lblPressure, lblCurrent})
         label->setText(QStringLiteral("N/A"));
-    for (QRadioButton* button : m_buttons) {
-        QPalette pal = button->palette();
-        pal.setColor(QPalette::Window, palette().color(QPalette::Button));
-        button->setPalette(pal);
-    }
+    for (QRadioButton* button : m_buttons)
+        button->setPalette(palette()); // the button face colour again
     m_buttons[3]->setEnabled(false);
     m_group->setExclusive(false);
     for (QRadioButton* button : m_buttons) {
@@ -110,8 +99,11 @@ void CityRow::clear(int kind)
 void CityRow::markStatement()
 {
     QRadioButton* button = m_buttons[3];
+    // At 13 pixels the round selector covers nearly the whole button, so it is filled too:
+    // a red background alone would show only as a rim.
     QPalette pal = button->palette();
     pal.setColor(QPalette::Window, QColor(255, 0, 0));
+    pal.setColor(QPalette::Base, QColor(255, 0, 0));
     button->setPalette(pal);
     button->setEnabled(true);
 }

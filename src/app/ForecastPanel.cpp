@@ -30,6 +30,8 @@ ForecastPanel::ForecastPanel(QWidget* parent) : QFrame(parent)
         auto* heading = new QLabel(this);
         heading->setObjectName(QStringLiteral("lblForeHead(%1)").arg(k));
         heading->setGeometry(twipsRect(120, 480 + 600 * k, 1215, 375));
+        heading->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+        heading->setWordWrap(true); // "State Extended Forecast" takes two lines
         QPalette headingPalette = heading->palette();
         headingPalette.setColor(QPalette::WindowText, kDarkBlue);
         heading->setPalette(headingPalette);

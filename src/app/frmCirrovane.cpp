@@ -7,6 +7,7 @@
 #include "CityRow.h"
 #include "Clock.h"
 #include "CurrentConditions.h"
+#include "DesignFont.h"
 #include "ForecastPanel.h"
 #include "ForecastSections.h"
 #include "ReportFetch.h"
@@ -70,6 +71,8 @@ frmCirrovane::~frmCirrovane()
 void frmCirrovane::buildLayout()
 {
     setWindowTitle(QStringLiteral("Cirrovane"));
+    // The layout was drawn for an 8-point "MS Sans Serif" window font.
+    setFont(DesignFont(QStringLiteral("MS Sans Serif"), 8));
     setWindowIcon(AppIcon());
     resize(twips(9165), twips(5670));
 
