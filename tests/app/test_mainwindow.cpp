@@ -3,6 +3,8 @@
 #include "ForecastPanel.h"
 #include "MainWindowFixture.h"
 
+#include <QApplication>
+#include <QDialog>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -51,6 +53,7 @@ private slots:
     void textViewerReturnsToCurrentConditions();
     void exitInsideAWait();
     void trayHandOver();
+    void firstStartPicker();
 };
 
 void TestMainWindow::sendsTheRequestLine()
@@ -313,6 +316,34 @@ void TestMainWindow::trayHandOver()
     QCOMPARE(f.tray.calls, (QStringList{QStringLiteral("add N/A, N/A"), QStringLiteral("modify N/A, N/A")}));
     f.window->Quit();
     QCOMPARE(f.tray.calls.last(), QStringLiteral("remove"));
+}
+
+void TestMainWindow::firstStartPicker()
+{
+    MainWindowFixture f(QStringList{});
+    f.settings.WriteSetting(QStringLiteral("NumSelectedCities"), QString());
+    // OK on an empty list keeps asking; the close box with no city stored leaves the app.
+    QStringList answers{QStringLiteral("ok"), QStringLiteral("ok"), QStringLiteral("close")};
+    int shown = 0;
+    QTimer answer;
+    answer.setInterval(20);
+    connect(&answer, &QTimer::timeout, [&] {
+        auto* picker = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+        if (!picker || answers.isEmpty())
+            return;
+        ++shown;
+        if (answers.takeFirst() == QStringLiteral("ok"))
+            picker->findChild<QPushButton*>(QStringLiteral("cmdOK"))->click();
+        else
+            picker->close();
+    });
+    answer.start();
+    f.window->RefreshCities();
+    QCOMPARE(shown, 3);
+    QCOMPARE(f.ended, 1);
+    QCOMPARE(f.settings.ReadSetting(QStringLiteral("NumSelectedCities")), QStringLiteral("0"));
+    QVERIFY(f.server.requests.isEmpty());
+    QCOMPARE(f.tray.calls.size(), 0);
 }
 
 QTEST_MAIN(TestMainWindow)
