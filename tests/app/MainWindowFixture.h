@@ -23,10 +23,26 @@ struct MainWindowFixture {
         settings.WriteSetting(QStringLiteral("NumSelectedCities"), QString::number(entries.size()));
         for (int i = 0; i < entries.size(); ++i)
             settings.WriteSetting(QStringLiteral("City%1").arg(i), entries[i]);
+        useServer(ServerAddress{QStringLiteral("127.0.0.1"), server.port()});
+    }
+
+    // A fresh window that talks to `address`, with both deadlines set to `deadline`.
+    void useServer(const ServerAddress& address,
+                   std::chrono::milliseconds deadline = std::chrono::milliseconds(400))
+    {
+        window.reset();
         window = std::make_unique<frmCirrovane>(AppServices{
             settings, boxes, clock, beep, tray, QStringLiteral(CIRROVANE_TEST_DATA "/locations/none.txt"),
-            ServerAddress{QStringLiteral("127.0.0.1"), server.port()}, [this] { ++ended; }});
-        window->fetch().setTimeouts({std::chrono::milliseconds(400), std::chrono::milliseconds(400)});
+            address, [this] { ++ended; }});
+        window->fetch().setTimeouts({deadline, deadline});
+    }
+
+    // A loopback port where nothing listens, so connecting to it is refused.
+    static ServerAddress refusingServer()
+    {
+        QTcpServer probe;
+        probe.listen(QHostAddress::LocalHost, 0);
+        return ServerAddress{QStringLiteral("127.0.0.1"), probe.serverPort()};
     }
 
     QTemporaryDir dir;

@@ -89,10 +89,7 @@ void TestHostile::unresolvableHost()
 {
     MainWindowFixture f;
     // An empty label makes the name invalid before any lookup leaves the machine.
-    f.window = std::make_unique<frmCirrovane>(
-        AppServices{f.settings, f.boxes, f.clock, f.beep, f.tray, QString(),
-                    ServerAddress{QStringLiteral("no..such..host"), 70}, [] {}});
-    f.window->fetch().setTimeouts({std::chrono::milliseconds(400), std::chrono::milliseconds(400)});
+    f.useServer(ServerAddress{QStringLiteral("no..such..host"), 70});
     f.window->RefreshCities();
     QCOMPARE(f.boxes.texts.size(), 2);
     QVERIFY(f.boxes.texts[0].startsWith(QStringLiteral("Connection failed for LKV: \r\n")));

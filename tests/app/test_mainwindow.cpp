@@ -99,17 +99,7 @@ void TestMainWindow::emptyReplyFetchesAgain()
 void TestMainWindow::refusedConnection()
 {
     MainWindowFixture f;
-    f.window = nullptr;
-    quint16 closedPort = 0;
-    {
-        QTcpServer probe;
-        QVERIFY(probe.listen(QHostAddress::LocalHost, 0));
-        closedPort = probe.serverPort();
-    }
-    f.window = std::make_unique<frmCirrovane>(
-        AppServices{f.settings, f.boxes, f.clock, f.beep, f.tray, QString(),
-                    ServerAddress{QStringLiteral("127.0.0.1"), closedPort}, [] {}});
-    f.window->fetch().setTimeouts({std::chrono::milliseconds(400), std::chrono::milliseconds(400)});
+    f.useServer(MainWindowFixture::refusingServer());
 
     QStringList seenAtOnce;
     during(200, [&] { seenAtOnce = f.boxes.texts; });
@@ -156,18 +146,9 @@ void TestMainWindow::cancelInEachWait()
     QFETCH(bool, connecting);
     MainWindowFixture f;
     f.server.mode = TestGopherServer::Mode::Silent;
-    if (connecting) {
-        quint16 closedPort = 0;
-        {
-            QTcpServer probe;
-            QVERIFY(probe.listen(QHostAddress::LocalHost, 0));
-            closedPort = probe.serverPort();
-        }
-        f.window = std::make_unique<frmCirrovane>(
-            AppServices{f.settings, f.boxes, f.clock, f.beep, f.tray, QString(),
-                        ServerAddress{QStringLiteral("127.0.0.1"), closedPort}, [] {}});
-    }
-    f.window->fetch().setTimeouts({std::chrono::seconds(20), std::chrono::seconds(20)});
+    f.useServer(connecting ? MainWindowFixture::refusingServer()
+                           : ServerAddress{QStringLiteral("127.0.0.1"), f.server.port()},
+                std::chrono::seconds(20));
     bool busyDuringWait = false;
     during(300, [&] {
         busyDuringWait = BusyPointer::isOn();
