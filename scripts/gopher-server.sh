@@ -23,7 +23,8 @@
 #
 # To fetch a report by hand:  printf '0/um-weather/SPI.DAT\n' | socat -t 30 - TCP:127.0.0.1:<port>
 # (without -t, socat gives up 0.5 s after sending the request, and gophernicus, which starts
-# afresh for every connection, can take longer than that to answer on a busy machine).
+# afresh for every connection, can take longer than that to answer on a busy machine; the
+# listening socat below waits as long for the same reason).
 set -euo pipefail
 
 state_dir="${CIRROVANE_GOPHER_STATE:-${TMPDIR:-/tmp}/cirrovane-gopher-$(id -u)}"
@@ -97,9 +98,13 @@ start_gophernicus() {
     # gophernicus refuses to run as root unless told to; it only reads the report folder.
     [ "$(id -u)" -ne 0 ] || args+=(-nr)
     wrapper="$state_dir/gophernicus-$port.sh"
-    printf '#!/usr/bin/env bash\nexec gophernicus%s\n' "$(printf ' %q' "${args[@]}")" >"$wrapper"
+    # Not exec: gophernicus exits 1 after a "not found" reply, and socat drops the reply's
+    # unsent bytes when its child ends with an error status.
+    printf '#!/usr/bin/env bash\ngophernicus%s\nexit 0\n' "$(printf ' %q' "${args[@]}")" >"$wrapper"
     chmod 700 "$wrapper"
-    setsid socat "TCP-LISTEN:$port,bind=127.0.0.1,reuseaddr,fork" "EXEC:$wrapper" \
+    # -t 30: a client that shuts its sending side after the request (socat, netcat) would
+    # otherwise have gophernicus's pipes closed 0.5 s later, before it has answered.
+    setsid socat -t 30 "TCP-LISTEN:$port,bind=127.0.0.1,reuseaddr,fork" "EXEC:$wrapper" \
         </dev/null >"$state_dir/$port.log" 2>&1 &
     await_server $! "$port"
 }

@@ -1,0 +1,185 @@
+// The application's own fetch path against real Gopher servers: reports written by the sample
+// generator, served by gophernicus and by pygopherd on 127.0.0.1, fetched by a real main window.
+
+#include "CityRow.h"
+#include "CountingBeep.h"
+#include "FixedClock.h"
+#include "ForecastPanel.h"
+#include "GopherServerProcess.h"
+#include "RecordingMessageBoxes.h"
+#include "RecordingTrayService.h"
+#include "SettingsStore.h"
+#include "frmCirrovane.h"
+
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QRadioButton>
+#include <QTemporaryDir>
+#include <QTest>
+#include <memory>
+
+namespace {
+
+using Kind = GopherServerProcess::Kind;
+
+constexpr auto kReportDate = "2026-12-14";
+
+QByteArray readFile(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+bool holdsStatement(const QByteArray& report) {
+    return report.contains("Special weather statement") ||
+           report.contains("Winter weather statement");
+}
+
+// A real main window whose chosen cities are `codes`, talking to the server on `port`.
+struct InteropWindow {
+    InteropWindow(const QStringList& codes, quint16 port)
+        : settings(dir.filePath(QStringLiteral("Cirrovane.ini"))),
+          clock(
+              QDateTime(QDate::fromString(QLatin1String(kReportDate), Qt::ISODate), QTime(9, 0))) {
+        settings.WriteSetting(QStringLiteral("NumSelectedCities"), QString::number(codes.size()));
+        for (int i = 0; i < codes.size(); ++i)
+            settings.WriteSetting(QStringLiteral("City%1").arg(i),
+                                  QStringLiteral("Station %1, Sample [%1]").arg(codes[i]));
+        window = std::make_unique<frmCirrovane>(
+            AppServices{settings, boxes, clock, beep, tray, QString(),
+                        ServerAddress{QStringLiteral("127.0.0.1"), port}, [] {}});
+    }
+
+    QTemporaryDir dir;
+    SettingsStore settings;
+    RecordingMessageBoxes boxes;
+    FixedClock clock;
+    CountingBeep beep;
+    RecordingTrayService tray;
+    std::unique_ptr<frmCirrovane> window;
+};
+
+} // namespace
+
+class TestInterop : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void servedReportsAreStoredByteForByte_data();
+    void servedReportsAreStoredByteForByte();
+    void missingStationReplyIsStoredAndParsed_data();
+    void missingStationReplyIsStoredAndParsed();
+
+private:
+    [[nodiscard]] QString reportPath(const QString& code) const {
+        return m_dir.filePath(QStringLiteral("gopher/um-weather/%1.DAT").arg(code));
+    }
+
+    QTemporaryDir m_dir;
+    QString m_root;
+    QString m_state;
+    QStringList m_sample;
+};
+
+void TestInterop::initTestCase() {
+    QVERIFY(m_dir.isValid());
+    // The servers may read the reports as another user than the one running the test.
+    QVERIFY(QFile::setPermissions(
+        m_dir.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ReadGroup |
+                          QFile::ExeGroup | QFile::ReadOther | QFile::ExeOther));
+    m_root = m_dir.filePath(QStringLiteral("gopher"));
+    m_state = m_dir.filePath(QStringLiteral("state"));
+    const ToolResult generated = RunTool(
+        QStringLiteral(CIRROVANE_SAMPLEGEN),
+        {QStringLiteral("--locations"), QStringLiteral(CIRROVANE_LOCATIONS_FILE),
+         QStringLiteral("--out"), m_root, QStringLiteral("--date"), QLatin1String(kReportDate)});
+    QVERIFY2(generated.ok(), generated.err.constData());
+
+    // Two stations of each kind of report, the first and the last of that kind by name, so
+    // the sample has statements of both sorts, extended forecasts and plain reports.
+    const QStringList files = QDir(m_root + QStringLiteral("/um-weather"))
+                                  .entryList({QStringLiteral("*.DAT")}, QDir::Files, QDir::Name);
+    QVERIFY(files.size() > 100);
+    const auto kindOf = [](const QByteArray& report) {
+        if (report.contains("Special weather statement"))
+            return 0;
+        if (report.contains("Winter weather statement"))
+            return 1;
+        return report.contains("State extended forecast") ? 2 : 3;
+    };
+    for (int kind = 0; kind < 4; ++kind) {
+        QStringList ofKind;
+        for (const QString& file : files)
+            if (kindOf(readFile(m_root + QStringLiteral("/um-weather/") + file)) == kind)
+                ofKind << file.chopped(4);
+        QVERIFY2(ofKind.size() >= 2,
+                 qPrintable(QStringLiteral("too few reports of kind %1").arg(kind)));
+        m_sample << ofKind.first() << ofKind.last();
+    }
+}
+
+void TestInterop::servedReportsAreStoredByteForByte_data() {
+    QTest::addColumn<Kind>("kind");
+    QTest::newRow("gophernicus") << Kind::Gophernicus;
+    QTest::newRow("pygopherd") << Kind::Pygopherd;
+}
+
+void TestInterop::servedReportsAreStoredByteForByte() {
+    QFETCH(Kind, kind);
+    GopherServerProcess server(kind, m_root, m_state);
+    QVERIFY2(server.running(), qPrintable(server.error()));
+
+    // At most six cities a cycle: the sample goes in batches.
+    for (qsizetype first = 0; first < m_sample.size(); first += frmCirrovane::kSlots) {
+        const QStringList codes = m_sample.mid(first, frmCirrovane::kSlots);
+        InteropWindow w(codes, server.port());
+        w.window->RefreshCities();
+        QVERIFY2(w.boxes.texts.isEmpty(), qPrintable(w.boxes.texts.join(QLatin1Char('\n'))));
+        for (int slot = 0; slot < codes.size(); ++slot) {
+            const QByteArray served = readFile(reportPath(codes[slot]));
+            QVERIFY(!served.isEmpty());
+            QCOMPARE(QByteArray::fromStdString(w.window->RawReport[size_t(slot)]), served);
+            // The report went on through the parser into its row.
+            CityRow* row = w.window->row(slot);
+            QVERIFY(row->lblTemp->text() != QStringLiteral("N/A"));
+            QCOMPARE(row->viewButton(3)->isEnabled(), holdsStatement(served));
+        }
+    }
+}
+
+void TestInterop::missingStationReplyIsStoredAndParsed_data() {
+    QTest::addColumn<Kind>("kind");
+    QTest::addColumn<QByteArray>("notFound");
+    QTest::newRow("gophernicus") << Kind::Gophernicus << QByteArray("not found");
+    QTest::newRow("pygopherd") << Kind::Pygopherd << QByteArray("does not exist");
+}
+
+void TestInterop::missingStationReplyIsStoredAndParsed() {
+    QFETCH(Kind, kind);
+    QFETCH(QByteArray, notFound);
+    const QString missing = QStringLiteral("QQX");
+    QVERIFY(!QFile::exists(reportPath(missing)));
+    GopherServerProcess server(kind, m_root, m_state);
+    QVERIFY2(server.running(), qPrintable(server.error()));
+
+    InteropWindow w({missing, m_sample.first()}, server.port());
+    w.window->RefreshCities();
+    const QByteArray reply = QByteArray::fromStdString(w.window->RawReport[0]);
+    QVERIFY2(reply.contains(notFound), reply.constData());
+    QVERIFY(w.boxes.texts.isEmpty());
+    QCOMPARE(w.window->row(0)->lblTemp->text(), QStringLiteral("0"));
+    QVERIFY(!w.window->row(0)->viewButton(3)->isEnabled());
+    // The cycle went on to the next city as usual.
+    QCOMPARE(QByteArray::fromStdString(w.window->RawReport[1]),
+             readFile(reportPath(m_sample.first())));
+
+    // The other views make what they can of the error text.
+    w.window->selectViewButton(1);
+    QVERIFY(w.window->panel()->isVisibleTo(w.window.get()));
+    QCOMPARE(w.window->panel()->lblforcast->text(), QStringLiteral("For %1 N/A").arg(missing));
+    w.window->selectViewButton(2);
+    QVERIFY(w.window->textViewer() != nullptr);
+}
+
+QTEST_MAIN(TestInterop)
+#include "tst_interop.moc"
