@@ -4,6 +4,7 @@
 // overflow; a failed operation is an empty optional and the caller decides what that means.
 
 #include <cstdint>
+#include <cstring>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -24,8 +25,14 @@ using Pos = std::int64_t;
         return std::nullopt;
     if (from > length(hay))
         return Pos{0};
-    const auto found = hay.find(needle, static_cast<std::size_t>(from - 1));
-    return found == std::string_view::npos ? Pos{0} : static_cast<Pos>(found) + 1;
+    if (needle.empty())
+        return from;
+    // memmem skips ahead by the needle's length where std::string_view::find stops at every
+    // copy of the first character, and the readers' needles mostly begin with a space.
+    const auto start = static_cast<std::size_t>(from - 1);
+    const void* found =
+        ::memmem(hay.data() + start, hay.size() - start, needle.data(), needle.size());
+    return found ? static_cast<Pos>(static_cast<const char*>(found) - hay.data()) + 1 : Pos{0};
 }
 
 // The `count` characters from `start`, fewer when the text ends sooner, "" beyond the end.
@@ -61,7 +68,7 @@ using Pos = std::int64_t;
 
 // Latin-1 lower case: A-Z and the accented capitals 0xC0-0xDE (not the multiplication
 // sign 0xD7) move up by 0x20; everything else stays.
-[[nodiscard]] inline char toLower(char c) {
+[[nodiscard]] constexpr char toLower(char c) {
     const auto u = static_cast<unsigned char>(c);
     if ((u >= 'A' && u <= 'Z') || (u >= 0xC0 && u <= 0xDE && u != 0xD7))
         return static_cast<char>(u + 0x20);
