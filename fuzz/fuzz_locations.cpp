@@ -25,7 +25,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const int count = CityCount(text);
     Check(count >= 0 && count <= 6);
     Check(text.substr(0, CityEntryName(text).size()) == CityEntryName(text));
-    Check(CityEntryCode(text).size() <= 3);
+    const auto bracket = text.find('[');
+    Check((bracket == std::string_view::npos ? text : text.substr(bracket + 1))
+              .starts_with(CityEntryCode(text)));
 
     const auto records = ReadLocations(text);
     Check(records.size() <=
@@ -37,7 +39,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         if (r.city.find(',') == std::string::npos)
             Check(CityEntryName(entry) == r.city);
         if (r.city.find('[') == std::string::npos && r.state.find('[') == std::string::npos)
-            Check(CityEntryCode(entry) == (r.key + "]").substr(0, 3));
+            Check((r.key + "]").starts_with(CityEntryCode(entry)));
     }
     return 0;
 }

@@ -44,6 +44,19 @@ private slots:
         QTest::newRow("empty") << ""
                                << ""
                                << "";
+        // Entries are UTF-8; a code is three characters, never three bytes.
+        QTest::newRow("accented code") << "Zürich, Zürich [ZÜR]"
+                                       << "Zürich"
+                                       << "ZÜR";
+        QTest::newRow("accent as third character") << "Abc, Def [ABÜX]"
+                                                   << "Abc"
+                                                   << "ABÜ";
+        QTest::newRow("non-Latin-1 code") << "Łódź, Łódzkie [ŁÓD]"
+                                          << "Łódź"
+                                          << "ŁÓD";
+        QTest::newRow("four-byte character") << "Odd, Place [😀AB]"
+                                             << "Odd"
+                                             << "😀AB";
     }
 
     void decode() {

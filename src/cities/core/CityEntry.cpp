@@ -6,7 +6,12 @@ namespace cirrovane {
 
 namespace {
 constexpr int kMaxCities = 6;
+constexpr int kCodeLength = 3;
+
+[[nodiscard]] bool IsContinuationByte(char c) {
+    return (static_cast<unsigned char>(c) & 0xC0) == 0x80;
 }
+} // namespace
 
 std::string MakeCityEntry(std::string_view name, std::string_view state, std::string_view key) {
     std::string entry;
@@ -21,8 +26,16 @@ std::string CityEntryName(std::string_view entry) {
 
 std::string CityEntryCode(std::string_view entry) {
     const auto bracket = entry.find('[');
-    const auto start = bracket == std::string_view::npos ? 0 : bracket + 1;
-    return std::string(entry.substr(start, 3));
+    auto end = bracket == std::string_view::npos ? 0 : bracket + 1;
+    const auto start = end;
+    // Entries are UTF-8: a character is a byte other than a continuation byte together with
+    // the continuation bytes after it, so a code is never cut inside a character.
+    for (int chars = 0; chars < kCodeLength && end < entry.size(); ++chars) {
+        ++end;
+        while (end < entry.size() && IsContinuationByte(entry[end]))
+            ++end;
+    }
+    return std::string(entry.substr(start, end - start));
 }
 
 int CityCount(std::string_view stored) {

@@ -14,7 +14,8 @@ namespace cirrovane {
 [[nodiscard]] std::string CityEntryName(std::string_view entry);
 
 // The three characters after the first "[" (fewer when the entry ends sooner); without a
-// "[", the entry's first three characters.
+// "[", the entry's first three characters. The entry is UTF-8 and a character is one code
+// point, however many bytes it takes.
 [[nodiscard]] std::string CityEntryCode(std::string_view entry);
 
 // The stored count of chosen cities: decimal digits give their value capped at 6;
