@@ -14,6 +14,7 @@
 #include <QHash>
 #include <QListWidget>
 #include <QPushButton>
+#include <QStringDecoder>
 #include <QTreeWidget>
 
 namespace {
@@ -21,6 +22,8 @@ namespace {
 const QString kRootText = QStringLiteral("United States");
 constexpr int kKeyRole = Qt::UserRole;
 constexpr int kMaxCities = 6;
+// The shipped list is a few kilobytes; anything past this is not a city list.
+constexpr qint64 kMaxLocationsBytes = 1024 * 1024;
 
 [[nodiscard]] QFont ArrowButtonFont() {
     const QString designed = QStringLiteral("MS Sans Serif");
@@ -39,6 +42,13 @@ QTreeWidgetItem* AddNode(QTreeWidgetItem* parent, const QString& key, const QStr
 
 [[nodiscard]] QString FromUtf8(const std::string& s) {
     return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size()));
+}
+
+// The city list is UTF-8; a file that is not valid UTF-8 was saved in Latin-1.
+[[nodiscard]] bool IsUtf8(const QByteArray& bytes) {
+    QStringDecoder decoder(QStringDecoder::Utf8);
+    const QString decoded = decoder.decode(bytes);
+    return !decoder.hasError();
 }
 
 // Only a city, two levels below the root, can be added.
@@ -98,29 +108,50 @@ void frmOptions::LoadLocations() {
     auto* root = new QTreeWidgetItem(TreeView1, QStringList{kRootText});
     root->setData(0, kKeyRole, kRootText);
 
+    const QFileInfo info(m_locationsPath);
+    const QString name = info.fileName();
+    const QString folder = QDir::toNativeSeparators(info.absolutePath());
     QFile file(m_locationsPath);
     QByteArray bytes;
-    if (file.open(QIODevice::ReadOnly))
-        bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError) {
-        const QFileInfo info(m_locationsPath);
-        m_boxes.inform(parentWidget(),
-                       QStringLiteral("Cannot read the city list %1 from %2: %3")
-                           .arg(info.fileName(), QDir::toNativeSeparators(info.absolutePath()),
-                                file.errorString()));
+    QString problem;
+    if (!file.open(QIODevice::ReadOnly)) {
+        problem = file.errorString();
+    } else {
+        // One byte past the limit tells a file that is too large; a device that never ends
+        // cannot fill the memory either.
+        bytes = file.read(kMaxLocationsBytes + 1);
+        if (file.error() != QFileDevice::NoError)
+            problem = file.errorString();
+        else if (bytes.size() > kMaxLocationsBytes)
+            problem = QStringLiteral("the file is larger than 1 MB.");
+    }
+    if (!problem.isEmpty()) {
+        bytes.clear();
+        m_boxes.inform(
+            parentWidget(),
+            QStringLiteral("Cannot read the city list %1 from %2: %3").arg(name, folder, problem));
     }
 
+    const auto records =
+        cirrovane::ReadLocations(std::string_view(bytes.constData(), bytes.size()));
+    const bool utf8 = IsUtf8(bytes);
+    const auto text = [utf8](const std::string& s) {
+        const auto size = static_cast<qsizetype>(s.size());
+        return utf8 ? QString::fromUtf8(s.data(), size) : QString::fromLatin1(s.data(), size);
+    };
     // A state that turns up again after another state's group joins its first node, so
     // every state stays one node and keys stay unique.
     QHash<QString, QTreeWidgetItem*> states;
-    for (const auto& record :
-         cirrovane::ReadLocations(std::string_view(bytes.constData(), bytes.size()))) {
-        const QString stateName = FromUtf8(record.state);
+    for (const auto& record : records) {
+        const QString stateName = text(record.state);
         QTreeWidgetItem*& state = states[stateName];
         if (state == nullptr)
             state = AddNode(root, stateName, stateName);
-        AddNode(state, FromUtf8(record.key), FromUtf8(record.city));
+        AddNode(state, text(record.key), text(record.city));
     }
+    if (problem.isEmpty() && records.empty())
+        m_boxes.inform(parentWidget(),
+                       QStringLiteral("The city list %1 in %2 holds no cities.").arg(name, folder));
 
     root->setExpanded(true);
     TreeView1->setFrameStyle(QFrame::Box | QFrame::Plain);

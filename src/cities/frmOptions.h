@@ -18,8 +18,9 @@ public:
     frmOptions(SettingsStore& store, MessageBoxes& boxes, const QString& locationsPath,
                QWidget* parent = nullptr);
 
-    // Rebuilds the tree from the locations file; on a read failure tells the user and
-    // leaves the root alone.
+    // Rebuilds the tree from the locations file (UTF-8, or Latin-1 when it is not valid
+    // UTF-8). When the file cannot be read, is larger than 1 MB or names no city, tells the
+    // user and leaves the root alone.
     void LoadLocations();
 
 private:
