@@ -1,0 +1,125 @@
+#include "BusyPointer.h"
+#include "CityRow.h"
+#include "MainWindowFixture.h"
+
+#include <QApplication>
+#include <QDialog>
+#include <QLabel>
+#include <QTest>
+#include <QTimer>
+
+// Stored values the picker never writes, read by the real main window: no crash; a count
+// that is not a usable number sends the user to the picker, and every row that is shown
+// asks the server for the code its entry gives.
+class TestBadSettings : public QObject {
+    Q_OBJECT
+private slots:
+    void storedValues_data();
+    void storedValues();
+};
+
+void TestBadSettings::storedValues_data() {
+    QTest::addColumn<QString>("count");       // null: as many as there are entries
+    QTest::addColumn<QStringList>("entries"); // City0, City1, ...
+    QTest::addColumn<QStringList>("names");   // the shown rows; none: the picker opens
+    QTest::addColumn<QStringList>("codes");
+    QTest::addColumn<QByteArrayList>("requests");
+
+    const QString lakeview = QStringLiteral("Lakeview, Vermont [LKV]");
+    const QStringList seven{"A, S [AAA]", "B, S [BBB]", "C, S [CCC]", "D, S [DDD]",
+                            "E, S [EEE]", "F, S [FFF]", "G, S [GGG]"};
+    const QStringList six{"A", "B", "C", "D", "E", "F"};
+    const QStringList sixCodes{"AAA", "BBB", "CCC", "DDD", "EEE", "FFF"};
+    QByteArrayList sixRequests;
+    for (const QString& code : sixCodes)
+        sixRequests << "0/um-weather/" + code.toLatin1() + ".DAT\n";
+
+    for (const char* count :
+         {"abc", "-1", "+1", "1.5", " 1", "1 ", "0x2", "\xef\xbc\x91", "99999999999999999999", ""})
+        QTest::addRow("count \"%s\"", count) << QString::fromUtf8(count) << QStringList{lakeview}
+                                             << QStringList{} << QStringList{} << QByteArrayList{};
+
+    QTest::newRow("count 7") << "7" << seven << six << sixCodes << sixRequests;
+    QTest::newRow("count 1000") << "1000" << seven << six << sixCodes << sixRequests;
+    QTest::newRow("leading zeros") << "002" << seven << QStringList{"A", "B"}
+                                   << QStringList{"AAA", "BBB"} << sixRequests.mid(0, 2);
+    QTest::newRow("stale entries past the count")
+        << "1" << seven << QStringList{"A"} << QStringList{"AAA"} << sixRequests.mid(0, 1);
+    QTest::newRow("count past the entries")
+        << "3" << QStringList{lakeview} << QStringList{"Lakeview", "", ""}
+        << QStringList{"LKV", "", ""}
+        << QByteArrayList{"0/um-weather/LKV.DAT\n", "0/um-weather/.DAT\n", "0/um-weather/.DAT\n"};
+
+    const auto entry = [](const char* tag, const QString& stored, const QString& name,
+                          const QString& code, const QByteArray& request) {
+        QTest::newRow(tag) << QString() << QStringList{stored} << QStringList{name}
+                           << QStringList{code}
+                           << QByteArrayList{"0/um-weather/" + request + ".DAT\n"};
+    };
+    entry("empty entry", "", "", "", "");
+    entry("no comma", "Lakeview [LKV]", "Lakeview [LKV]", "LKV", "LKV");
+    entry("no bracket", "Lakeview, Vermont", "Lakeview", "Lak", "Lak");
+    entry("bracket before the comma", "Lake[view], Vermont [LKV]", "Lake[view]", "vie", "vie");
+    entry("short code", "Lakeview, Vermont [LK]", "Lakeview", "LK]", "LK]");
+    const QString longName(100000, QLatin1Char('W'));
+    entry("very long", longName + ", Vermont [LKV]", longName, "LKV", "LKV");
+    entry("Latin-1 code", "Zürich, Zürich [ZÜR]", "Zürich", "ZÜR", "Z\xdcR");
+    entry("accent as the third character", "Abc, Def [ABÜX]", "Abc", "ABÜ", "AB\xdc");
+    // Characters the request cannot carry go out as "?".
+    entry("non-Latin-1 text", "Łódź, Łódzkie [ŁÓD]", "Łódź", "ŁÓD",
+          "?\xd3"
+          "D");
+}
+
+void TestBadSettings::storedValues() {
+    QFETCH(QString, count);
+    QFETCH(QStringList, entries);
+    QFETCH(QStringList, names);
+    QFETCH(QStringList, codes);
+    QFETCH(QByteArrayList, requests);
+
+    MainWindowFixture f(entries);
+    if (!count.isNull())
+        f.settings.WriteSetting(QStringLiteral("NumSelectedCities"), count);
+
+    // Whoever meets the picker closes it; with no usable count stored that ends the app.
+    int pickers = 0;
+    QTimer answer;
+    answer.setInterval(20);
+    connect(&answer, &QTimer::timeout, [&] {
+        if (auto* picker = qobject_cast<QDialog*>(QApplication::activeModalWidget())) {
+            ++pickers;
+            picker->close();
+        }
+    });
+    answer.start();
+    f.window->RefreshCities();
+    answer.stop();
+
+    QCOMPARE(f.server.requests, requests);
+    QVERIFY(!BusyPointer::isOn());
+    if (names.isEmpty()) {
+        QCOMPARE(pickers, 1);
+        QCOMPARE(f.ended, 1);
+        QCOMPARE(f.tray.calls.size(), 0);
+        return;
+    }
+    QCOMPARE(pickers, 0);
+    QCOMPARE(f.ended, 0);
+    QCOMPARE(f.window->NumCities, names.size());
+    for (int i = 0; i < frmCirrovane::kSlots; ++i) {
+        QCOMPARE(!f.window->row(i)->isHidden(), i < names.size());
+        if (i >= names.size())
+            continue;
+        QCOMPARE(f.window->row(i)->lblState->text(), names[i]);
+        QCOMPARE(f.window->CityCode[size_t(i)], codes[i]);
+        // Each row keeps the reply that names its own code.
+        QCOMPARE(QByteArray::fromStdString(f.window->RawReport[size_t(i)]),
+                 "Report for " + TestGopherServer::codeOf(requests[i]) + "\r\n");
+    }
+    QVERIFY(f.boxes.texts.isEmpty());
+    QCOMPARE(f.tray.calls.size(), 1);
+}
+
+QTEST_MAIN(TestBadSettings)
+#include "test_badsettings.moc"
