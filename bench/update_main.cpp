@@ -1,0 +1,108 @@
+// cirrovane-bench-update: the real main window, offscreen, running Update All against a
+// Gopher server on 127.0.0.1.
+//   cirrovane-bench-update --port P [--cycles N] [--warmup N] CODE...
+// prints the time of every measured cycle in microseconds, one a line, from the call of
+// RefreshCities to the hand-over to the tray.
+//   cirrovane-bench-update --widgets
+// prints the window's widget mix (see WidgetMix.h) and, on a second line, its widget count.
+
+#include "AppServices.h"
+#include "Beep.h"
+#include "Clock.h"
+#include "MessageBoxes.h"
+#include "SettingsStore.h"
+#include "StampingTray.h"
+#include "WidgetMix.h"
+#include "frmCirrovane.h"
+
+#include <QApplication>
+#include <QStringList>
+#include <QTemporaryDir>
+#include <chrono>
+#include <cstdio>
+
+namespace {
+
+// Notes every box instead of showing it: a box means a fetch failed and the run is void.
+class NotedBoxes final : public MessageBoxes {
+public:
+    void inform(QWidget*, const QString& text) override { texts << text; }
+    QStringList texts;
+};
+
+} // namespace
+
+int main(int argc, char* argv[]) {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    QApplication::setQuitOnLastWindowClosed(false);
+
+    quint16 port = 0;
+    int cycles = 20;
+    int warmup = 3;
+    bool mix = false;
+    QStringList codes;
+    const QStringList args = QApplication::arguments();
+    for (int i = 1; i < args.size(); ++i) {
+        if (args[i] == QLatin1String("--port") && i + 1 < args.size())
+            port = quint16(args[++i].toUInt());
+        else if (args[i] == QLatin1String("--cycles") && i + 1 < args.size())
+            cycles = args[++i].toInt();
+        else if (args[i] == QLatin1String("--warmup") && i + 1 < args.size())
+            warmup = args[++i].toInt();
+        else if (args[i] == QLatin1String("--widgets"))
+            mix = true;
+        else
+            codes << args[i];
+    }
+    if (!mix && (port == 0 || codes.isEmpty() || codes.size() > frmCirrovane::kSlots)) {
+        std::fputs("usage: cirrovane-bench-update --port P [--cycles N] [--warmup N] CODE...\n"
+                   "       cirrovane-bench-update --widgets\n",
+                   stderr);
+        return 2;
+    }
+
+    QTemporaryDir dir;
+    SettingsStore settings(dir.filePath(QStringLiteral("Cirrovane.ini")));
+    settings.WriteSetting(QStringLiteral("NumSelectedCities"), QString::number(codes.size()));
+    for (int i = 0; i < codes.size(); ++i)
+        settings.WriteSetting(QStringLiteral("City%1").arg(i),
+                              QStringLiteral("City %1, Bench [%1]").arg(codes[i]));
+    NotedBoxes boxes;
+    SystemClock clock;
+    SystemBeep beep;
+    StampingTray tray;
+    frmCirrovane window(AppServices{settings, boxes, clock, beep, tray, QString(),
+                                    ServerAddress{QStringLiteral("127.0.0.1"), port}, [] {}});
+    if (mix) {
+        std::printf("%s\n%lld\n", qPrintable(WidgetMix(window)),
+                    static_cast<long long>(window.findChildren<QWidget*>().size()));
+        return 0;
+    }
+
+    window.show();
+    QApplication::processEvents();
+    for (int cycle = 0; cycle < warmup + cycles; ++cycle) {
+        tray.handedOver.reset();
+        const auto start = std::chrono::steady_clock::now();
+        window.RefreshCities();
+        const bool allRead =
+            std::all_of(window.RawReport.begin(), window.RawReport.begin() + codes.size(),
+                        [](const std::string& r) { return !r.empty(); });
+        if (!tray.handedOver || !boxes.texts.isEmpty() || !allRead) {
+            std::fprintf(stderr, "cirrovane-bench-update: the cycle failed: %s\n",
+                         qPrintable(boxes.texts.join(QLatin1String("; "))));
+            return 1;
+        }
+        if (cycle >= warmup)
+            std::printf("%lld\n", static_cast<long long>(
+                                      std::chrono::duration_cast<std::chrono::microseconds>(
+                                          *tray.handedOver - start)
+                                          .count()));
+        // The repaints the cycle asked for, outside the measured time as in the app, where
+        // they follow the hand-over.
+        QApplication::processEvents();
+    }
+    return 0;
+}

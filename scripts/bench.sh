@@ -1,0 +1,223 @@
+#!/usr/bin/env bash
+# The bench command: builds Release into build-bench, measures Cirrovane side by side with
+# its floor in the same run, and prints one Markdown table of medians with the targets.
+#
+#   1. The report readers (Google Benchmark, CPU time) on a typical 4 KiB report and on
+#      8, 16 and 32 KiB ones.
+#   2. Update All of six cities against a Gopher server on 127.0.0.1: the real main window,
+#      offscreen, against plain blocking sockets doing the same six fetches and reads.
+#   3. Under Xvfb: exec to the main window mapped, and resident memory after the start-up
+#      Update All and 10 s idle, against a bare Qt Widgets window with the same widgets.
+#   4. CPU time during 60 s idle after that cycle, and during a wait on a server that
+#      accepts and sends nothing.
+#
+# Environment: CIRROVANE_BENCH_DIR (build folder, default build-bench),
+# CIRROVANE_BENCH_STARTS (start-ups of each program, default 11),
+# CIRROVANE_BENCH_IDLE_RUNS (idle and memory runs, default 3),
+# CIRROVANE_BENCH_IDLE_SECONDS (default 60), CIRROVANE_BENCH_CYCLES (Update All cycles
+# per round, three rounds, default 20). Takes about six minutes after the build.
+set -euo pipefail
+
+repo=$(cd "$(dirname "$0")/.." && pwd -P)
+build_dir=${CIRROVANE_BENCH_DIR:-$repo/build-bench}
+[[ "$build_dir" = /* ]] || build_dir="$repo/$build_dir"
+starts=${CIRROVANE_BENCH_STARTS:-11}
+idle_runs=${CIRROVANE_BENCH_IDLE_RUNS:-3}
+idle_seconds=${CIRROVANE_BENCH_IDLE_SECONDS:-60}
+cycles=${CIRROVANE_BENCH_CYCLES:-20}
+silent_seconds=14 # of the 15 s reply deadline: the box that follows is not part of the wait
+codes=(SPI BOS PHX BUF DTW DEN)
+
+work=$(mktemp -d "${TMPDIR:-/tmp}/cirrovane-bench.XXXXXX")
+pids=()
+cleanup() {
+    set +e
+    for pid in "${pids[@]}"; do
+        kill "$pid" 2>/dev/null
+        wait "$pid" 2>/dev/null
+    done
+    rm -rf "$work"
+}
+trap cleanup EXIT
+trap 'exit 130' INT TERM
+
+note() { echo "== $*" >&2; }
+
+note "Installing what the build needs"
+bash "$repo/scripts/setup.sh" >&2
+
+note "Building Release in $build_dir"
+generator=()
+[ -f "$build_dir/CMakeCache.txt" ] || generator=(-G Ninja)
+cmake -S "$repo" -B "$build_dir" "${generator[@]}" -DCMAKE_BUILD_TYPE=Release \
+    -DCIRROVANE_BENCH=ON >/dev/null
+nice -n 10 cmake --build "$build_dir" --parallel 2 --target cirrovane cirrovane-bench-parsers \
+    cirrovane-bench-reports cirrovane-bench-gopher cirrovane-bench-floor cirrovane-bench-update \
+    cirrovane-bench-bare cirrovane-bench-launch >&2
+bin="$build_dir/bench"
+app="$build_dir/cirrovane"
+
+median() {
+    sort -g | awk '{ v[NR] = $1 }
+        END { if (NR == 0) { print "nan"; exit }
+              if (NR % 2) print v[(NR + 1) / 2]; else print (v[NR / 2] + v[NR / 2 + 1]) / 2 }'
+}
+
+# The value of key=value lines from the launcher, one a run, into a file.
+keep() { sed -n "s/^$1=//p"; }
+
+load_before=$(cut -d' ' -f1-3 /proc/loadavg)
+
+note "Reports and servers"
+"$bin/cirrovane-bench-reports" --locations "$repo/data/CirrovaneLocations.txt" \
+    --out "$work/root" --bytes 4096 "${codes[@]}"
+start_server() { # log, extra args...; prints the port
+    local log=$1
+    shift
+    "$bin/cirrovane-bench-gopher" --root "$work/root" --log "$log" --lifetime 3600 "$@" \
+        >"$log.port" &
+    pids+=($!)
+    for _ in $(seq 100); do
+        [ -s "$log.port" ] && break
+        sleep 0.05
+    done
+    head -1 "$log.port"
+}
+: >"$work/served.log"
+: >"$work/silent.log"
+port=$(start_server "$work/served.log")
+silent_port=$(start_server "$work/silent.log" --silent)
+
+note "1. Report readers"
+"$bin/cirrovane-bench-parsers" --benchmark_repetitions=10 --benchmark_min_time=0.2 \
+    --benchmark_report_aggregates_only=true --benchmark_format=csv \
+    >"$work/parsers.csv" 2>/dev/null
+parser_us() { # benchmark name, KiB: the median CPU time in microseconds
+    awk -F, -v n="\"$1/$2_median\"" '$1 == n { printf "%.2f", $4 / 1000 }' "$work/parsers.csv"
+}
+
+note "2. Update All of six cities, $((3 * cycles)) cycles each"
+export QT_QPA_PLATFORM=offscreen
+export XDG_RUNTIME_DIR="$work/runtime"
+mkdir -p -m 700 "$XDG_RUNTIME_DIR"
+for _ in 1 2 3; do
+    "$bin/cirrovane-bench-floor" --port "$port" --cycles "$cycles" "${codes[@]}" >>"$work/floor.us"
+    "$bin/cirrovane-bench-update" --port "$port" --cycles "$cycles" "${codes[@]}" \
+        >>"$work/update.us" 2>>"$work/update.log"
+done
+mix=$("$bin/cirrovane-bench-update" --widgets 2>/dev/null)
+app_widgets=$(tail -1 <<<"$mix")
+mix=$(head -1 <<<"$mix")
+bare_widgets=$("$bin/cirrovane-bench-bare" --mix "$mix" --count 2>/dev/null)
+unset QT_QPA_PLATFORM
+
+note "3, 4. Start-up, memory and idle under Xvfb"
+display=99
+while [ -e "/tmp/.X11-unix/X$display" ] || [ -e "/tmp/.X$display-lock" ]; do
+    display=$((display + 1))
+done
+Xvfb ":$display" -screen 0 1280x800x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
+pids+=($!)
+export DISPLAY=":$display"
+for _ in $(seq 100); do
+    xdpyinfo >/dev/null 2>&1 && break
+    sleep 0.1
+done
+export XDG_CONFIG_HOME="$work/config"
+mkdir -p "$XDG_CONFIG_HOME/Melkora"
+{
+    echo "[Cirrovane]"
+    echo "NumSelectedCities=${#codes[@]}"
+    for i in "${!codes[@]}"; do
+        echo "City$i=\"City ${codes[$i]}, Bench [${codes[$i]}]\""
+    done
+} >"$XDG_CONFIG_HOME/Melkora/Cirrovane.ini"
+
+launch() { # launcher options..., then -- program...
+    "$bin/cirrovane-bench-launch" --name Cirrovane --output "$work/programs.log" "$@"
+}
+run_app() { CIRROVANE_SERVER="127.0.0.1:$1" launch "${@:2}"; }
+
+# One start of each first, unmeasured: the font and shared-library caches are then warm.
+run_app "$port" -- "$app" >/dev/null
+launch -- "$bin/cirrovane-bench-bare" --mix "$mix" >/dev/null
+for _ in $(seq "$starts"); do
+    run_app "$port" -- "$app" | keep map_ms >>"$work/app-map.ms"
+    launch -- "$bin/cirrovane-bench-bare" --mix "$mix" | keep map_ms >>"$work/bare-map.ms"
+done
+for _ in $(seq "$idle_runs"); do
+    run_app "$port" --ready "$work/served.log:${#codes[@]}" --settle 10 --cpu "$idle_seconds" \
+        -- "$app" >"$work/idle.kv"
+    keep rss_kib <"$work/idle.kv" >>"$work/app-rss.kib"
+    keep cpu_ms <"$work/idle.kv" >>"$work/idle-cpu.ms"
+    keep run_us <"$work/idle.kv" >>"$work/idle-run.us"
+    keep switches <"$work/idle.kv" >>"$work/idle-switches"
+    keep ready_ms <"$work/idle.kv" >>"$work/app-ready.ms"
+    launch --settle 10 -- "$bin/cirrovane-bench-bare" --mix "$mix" | keep rss_kib \
+        >>"$work/bare-rss.kib"
+    run_app "$silent_port" --ready "$work/silent.log:1" --settle 0.5 --cpu "$silent_seconds" \
+        -- "$app" >"$work/silent.kv"
+    keep cpu_ms <"$work/silent.kv" >>"$work/silent-cpu.ms"
+    keep run_us <"$work/silent.kv" >>"$work/silent-run.us"
+    keep switches <"$work/silent.kv" >>"$work/silent-switches"
+done
+load_after=$(cut -d' ' -f1-3 /proc/loadavg)
+
+# ---- The table
+verdict() { awk "BEGIN { print (($1) ? \"yes\" : \"**no**\") }"; }
+calc() { awk "BEGIN { printf \"$1\", $2 }"; }
+# The median of a file's numbers divided by a scale, in a printf format.
+scaled() { calc "$3" "$(median <"$1") / $2"; }
+
+p4=$(parser_us BM_BothParsers 4)
+cc4=$(parser_us BM_ReadCurrentConditions 4)
+fs4=$(parser_us BM_ReadForecastSections 4)
+floor_ms=$(scaled "$work/floor.us" 1000 %.2f)
+update_ms=$(scaled "$work/update.us" 1000 %.2f)
+app_map=$(median <"$work/app-map.ms")
+bare_map=$(median <"$work/bare-map.ms")
+app_rss=$(scaled "$work/app-rss.kib" 1024 %.1f)
+bare_rss=$(scaled "$work/bare-rss.kib" 1024 %.1f)
+idle_cpu=$(median <"$work/idle-cpu.ms")
+idle_run=$(median <"$work/idle-run.us")
+idle_switches=$(median <"$work/idle-switches")
+silent_cpu=$(median <"$work/silent-cpu.ms")
+silent_run=$(median <"$work/silent-run.us")
+silent_switches=$(median <"$work/silent-switches")
+silent_pct=$(calc "%.2f" "$silent_cpu / ($silent_seconds * 1000) * 100")
+
+echo
+echo "| Measure | Cirrovane | Floor | Ratio | Target | Met |"
+echo "|---|---:|---:|---:|---|---|"
+echo "| Readers, both, typical 4 KiB report (µs CPU) | $p4 | | | < 10 µs | $(verdict "$p4 < 10") |"
+echo "| ReadCurrentConditions, 4 KiB (µs CPU) | $cc4 | | | | |"
+echo "| ReadForecastSections with ProperCase, 4 KiB (µs CPU) | $fs4 | | | | |"
+for kib in 8 16 32; do
+    p=$(parser_us BM_BothParsers "$kib")
+    ratio=$(calc "%.2f" "$p / $p4")
+    if [ "$kib" = 32 ]; then
+        echo "| Readers, both, $kib KiB (µs CPU) | $p | $p4 (4 KiB) | ${ratio}× | ≤ 10× 4 KiB | $(verdict "$ratio <= 10") |"
+    else
+        echo "| Readers, both, $kib KiB (µs CPU) | $p | $p4 (4 KiB) | ${ratio}× | | |"
+    fi
+done
+ratio=$(calc "%.2f" "$update_ms / $floor_ms")
+echo "| Update All, six cities, offscreen (ms) | $update_ms | $floor_ms | ${ratio}× | ≤ 2× | $(verdict "$ratio <= 2") |"
+ratio=$(calc "%.2f" "$app_map / $bare_map")
+echo "| Exec to main window mapped, Xvfb (ms) | $app_map | $bare_map | ${ratio}× | ≤ 1.15× | $(verdict "$ratio <= 1.15") |"
+delta=$(calc "%+.1f" "$app_rss - $bare_rss")
+echo "| Resident memory after Update All + 10 s idle (MiB) | $app_rss | $bare_rss | $delta MiB | ≤ +8 MiB | $(verdict "$app_rss - $bare_rss <= 8") |"
+echo "| CPU during ${idle_seconds} s idle after the cycle (ms) | $idle_cpu | | | 0 | $(verdict "$idle_cpu == 0") |"
+echo "| CPU during a ${silent_seconds} s wait on a silent server (% of a core) | $silent_pct | | | < 1 % | $(verdict "$silent_pct < 1") |"
+echo
+echo "Medians: readers over 10 repetitions (CPU time); Update All over $((3 * cycles)) cycles" \
+    "(three rounds, floor and window taking turns); start-up over $starts starts of each;" \
+    "memory and CPU over $idle_runs runs."
+echo "Finer idle figures: ${idle_run} µs on a CPU and ${idle_switches} context switches" \
+    "in ${idle_seconds} s idle; ${silent_run} µs and ${silent_switches} switches" \
+    "in the ${silent_seconds} s silent wait (all threads)."
+echo "Start to Update All done under Xvfb (window and six fetches): $(median <"$work/app-ready.ms") ms."
+echo "Widgets: $app_widgets in the main window, $bare_widgets in the bare window ($mix)."
+echo "Machine: $(nproc) cores, $(sed -n 's/^model name[[:space:]]*: //p' /proc/cpuinfo | head -1)," \
+    "$(awk '/MemTotal/ { printf "%.1f GiB", $2 / 1048576 }' /proc/meminfo);" \
+    "load average $load_before before, $load_after after."
