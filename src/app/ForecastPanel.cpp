@@ -25,6 +25,9 @@ ForecastPanel::ForecastPanel(QWidget* parent) : QFrame(parent)
     lblforcast = new QLabel(this);
     lblforcast->setObjectName(QStringLiteral("lblforcast"));
     lblforcast->setGeometry(twipsRect(2160, 120, 615, 195));
+    // Both start at the same top so the line reads as one sentence.
+    Label3->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    lblforcast->setAlignment(Qt::AlignLeft | Qt::AlignTop);
 
     for (int k = 0; k < 5; ++k) {
         auto* heading = new QLabel(this);

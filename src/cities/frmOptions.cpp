@@ -90,6 +90,8 @@ frmOptions::frmOptions(SettingsStore& store, MessageBoxes& boxes, const QString&
     lstSelectedCities->setObjectName(QStringLiteral("lstSelectedCities"));
     lstSelectedCities->setGeometry(twipsRect(3720, 0, 1695, 1230));
     lstSelectedCities->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    // A horizontal bar would hide the sixth entry of the narrow list.
+    lstSelectedCities->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     lstSelectedCities->setSortingEnabled(false);
 
     cmdOK->setObjectName(QStringLiteral("cmdOK"));
