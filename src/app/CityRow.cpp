@@ -15,6 +15,8 @@ QString indexed(const char* name, int i)
 }
 
 const char* const kKindNames[] = {"Cur", "Ext", "Txt", "Spl"};
+const char* const kViewNames[] = {"Current conditions view", "Forecast view", "Full text view",
+                                  "Weather statement view"};
 } // namespace
 
 CityRow::CityRow(int index, QWidget* parent) : QFrame(parent), m_index(index)
@@ -76,6 +78,7 @@ void CityRow::reset()
         button->setChecked(false);
     }
     m_group->setExclusive(true);
+    setCityName(lblState->text());
 }
 
 void CityRow::select(int kind)
@@ -106,4 +109,26 @@ void CityRow::markStatement()
     pal.setColor(QPalette::Base, QColor(255, 0, 0));
     button->setPalette(pal);
     button->setEnabled(true);
+}
+
+void CityRow::setCityName(const QString& city)
+{
+    // Each change is sent to the screen reader, so only real changes are made.
+    const auto update = [](QWidget* w, const QString& name, const QString& description) {
+        if (w->accessibleName() != name)
+            w->setAccessibleName(name);
+        if (w->accessibleDescription() != description)
+            w->setAccessibleDescription(description);
+    };
+    const QString forCity = QStringLiteral(", ") + city.simplified();
+    const std::pair<QLabel*, const char*> labels[] = {
+        {lblState, "City"},         {lblDateTime, "Date and time"}, {lblTemp, "Temperature"},
+        {lblHumidity, "Humidity"},  {lblWind, "Wind in mph"},       {lblPressure, "Pressure"},
+        {lblCurrent, "Current conditions"},
+    };
+    for (const auto& [label, what] : labels)
+        update(label, QLatin1String(what) + forCity, label->text().simplified());
+    for (size_t kind = 0; kind < m_buttons.size(); ++kind)
+        update(m_buttons[kind], QLatin1String(kViewNames[kind]) + forCity,
+               QLatin1String(kKindNames[kind]));
 }

@@ -23,6 +23,10 @@ public:
     // Clears a button's selection without running anything.
     void clear(int kind);
     void markStatement();
+    // Names each label and view button for a screen reader: what it is and for which city
+    // ("Temperature, Springfield"). The labels' captions become their descriptions, so call
+    // it again once the captions change.
+    void setCityName(const QString& city);
 
     [[nodiscard]] QRadioButton* viewButton(int kind) const { return m_buttons[size_t(kind)]; }
 

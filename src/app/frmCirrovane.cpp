@@ -6,6 +6,7 @@
 #include "CityEntry.h"
 #include "CityRow.h"
 #include "Clock.h"
+#include "CoveredAccessKey.h"
 #include "CurrentConditions.h"
 #include "DesignFont.h"
 #include "ForecastPanel.h"
@@ -96,8 +97,8 @@ void frmCirrovane::buildLayout()
         auto* label = new QLabel(QLatin1String(h.text), frame1);
         label->setObjectName(QStringLiteral("Label2(%1)").arg(h.index));
         label->setGeometry(twipsRect(h.left, h.top, h.width, 240));
-        if (h.centred)
-            label->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+        // Captions are drawn from the top of their labels, as the layout was designed.
+        label->setAlignment((h.centred ? Qt::AlignHCenter : Qt::AlignLeft) | Qt::AlignTop);
     }
 
     for (int i = 0; i < kSlots; ++i) {
@@ -115,6 +116,7 @@ void frmCirrovane::buildLayout()
     m_stamp->setObjectName(QStringLiteral("lblStamp"));
     m_stamp->setGeometry(twipsRect(1080, 5160, 405, 195));
     for (QLabel* label : {label5, m_stamp}) {
+        label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
         QPalette pal = label->palette();
         pal.setColor(QPalette::WindowText, darkGrey);
         label->setPalette(pal);
@@ -129,6 +131,10 @@ void frmCirrovane::buildLayout()
     statusPalette.setColor(QPalette::Window, QColor(0, 255, 255));
     statusPalette.setColor(QPalette::WindowText, Qt::black);
     m_status->setPalette(statusPalette);
+    // Screen readers hear "Status" and the line's text as its description, which setStatus
+    // keeps current (each change is announced as a description change).
+    m_status->setAccessibleName(QStringLiteral("Status"));
+    m_status->setAccessibleDescription(m_status->text());
 
     struct Command {
         const char* name;
@@ -160,6 +166,8 @@ void frmCirrovane::buildLayout()
         closePanel();
         selectViewButton(4 * CityIndex);
     });
+    // Alt+O is the panel's OK while the panel lies over Options.
+    new CoveredAccessKey(findChild<QPushButton*>(QStringLiteral("cmdOptions")), m_panel);
 
     mnuFile = new QMenu(QStringLiteral("File"), this);
     mnuFile->setObjectName(QStringLiteral("mnuFile"));
@@ -208,6 +216,7 @@ void frmCirrovane::RefreshCities()
                     m_services.settings.ReadSetting(QStringLiteral("City%1").arg(i)).toStdString();
                 m_rows[size_t(i)]->lblState->setText(
                     QString::fromStdString(cirrovane::CityEntryName(entry)));
+                m_rows[size_t(i)]->setCityName(m_rows[size_t(i)]->lblState->text());
                 CityCode[size_t(i)] = QString::fromStdString(cirrovane::CityEntryCode(entry));
                 m_rows[size_t(i)]->show();
             }
@@ -340,6 +349,7 @@ void frmCirrovane::ShowCurrentConditions(int slot, const cirrovane::CurrentCondi
     row->lblWind->setText(caption(record.Wind));
     row->lblPressure->setText(caption(record.Pressure));
     row->lblCurrent->setText(caption(record.Conditions));
+    row->setCityName(row->lblState->text());
     if (record.HasStatement) {
         row->markStatement();
         m_services.beep.beep();
@@ -406,6 +416,7 @@ void frmCirrovane::closeEvent(QCloseEvent* event)
 void frmCirrovane::setStatus(const QString& text)
 {
     m_status->setText(text);
+    m_status->setAccessibleDescription(text);
     m_status->repaint();
 }
 

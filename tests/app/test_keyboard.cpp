@@ -15,16 +15,16 @@ namespace {
 // and closes it if it is still open `patienceMs` later, noting that the key did not.
 class ModalWatch : public QObject {
 public:
-    ModalWatch(std::function<void(QWidget*)> act, int patienceMs = 5000) : m_act(std::move(act))
-    {
+    ModalWatch(std::function<void(QWidget*)> act, int patienceMs = 5000) : m_act(std::move(act)) {
         connect(&m_poll, &QTimer::timeout, this, [this, patienceMs] {
             QWidget* modal = QApplication::activeModalWidget();
             if (!modal || !modal->isActiveWindow())
                 return;
             m_poll.stop();
             m_dialog = modal;
-            seen = modal->objectName().isEmpty() ? QString::fromLatin1(modal->metaObject()->className())
-                                                 : modal->objectName();
+            seen = modal->objectName().isEmpty()
+                       ? QString::fromLatin1(modal->metaObject()->className())
+                       : modal->objectName();
             m_act(modal);
             QTimer::singleShot(patienceMs, this, [this] {
                 if (m_dialog && m_dialog->isVisible()) {
@@ -36,7 +36,7 @@ public:
         m_poll.start(20);
     }
 
-    QString seen;       // the dialog acted on
+    QString seen;        // the dialog acted on
     bool forced = false; // it had to be closed for the test
 
 private:
@@ -45,20 +45,18 @@ private:
     QPointer<QWidget> m_dialog;
 };
 
-void altKey(QWidget* w, Qt::Key key)
-{
+void altKey(QWidget* w, Qt::Key key) {
     QTest::keyClick(w, key, Qt::AltModifier);
 }
 
 // Shows the fixture's window as the active one, so its access keys reach it, and runs a
 // first cycle.
-void showAndRun(MainWindowFixture& f)
-{
+void showAndRun(MainWindowFixture& f) {
     f.window->show();
     f.window->activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(f.window.get()));
     f.window->RefreshCities();
-    QCOMPARE(f.server.requests.size(), 1);
+    QCOMPARE(f.server.requests.size(), f.window->NumCities);
 }
 } // namespace
 
@@ -75,16 +73,14 @@ private slots:
     void tabOrderFollowsTheLayout();
 };
 
-void TestKeyboard::updateAll()
-{
+void TestKeyboard::updateAll() {
     MainWindowFixture f;
     showAndRun(f);
     altKey(f.window.get(), Qt::Key_U);
     QTRY_COMPARE(f.server.requests.size(), 2);
 }
 
-void TestKeyboard::cancelInsideAWait()
-{
+void TestKeyboard::cancelInsideAWait() {
     MainWindowFixture f;
     f.server.mode = TestGopherServer::Mode::Silent;
     f.window->fetch().setTimeouts({std::chrono::seconds(5), std::chrono::seconds(5)});
@@ -104,8 +100,7 @@ void TestKeyboard::cancelInsideAWait()
     QVERIFY(f.window->RawReport[0].empty());
 }
 
-void TestKeyboard::exitEndsTheApplication()
-{
+void TestKeyboard::exitEndsTheApplication() {
     MainWindowFixture f;
     showAndRun(f);
     altKey(f.window.get(), Qt::Key_X);
@@ -113,8 +108,7 @@ void TestKeyboard::exitEndsTheApplication()
     QVERIFY(!f.window->isVisible());
 }
 
-void TestKeyboard::optionsAndThePickersOk()
-{
+void TestKeyboard::optionsAndThePickersOk() {
     MainWindowFixture f;
     showAndRun(f);
     ModalWatch picker([](QWidget* dialog) { altKey(dialog, Qt::Key_O); });
@@ -125,34 +119,35 @@ void TestKeyboard::optionsAndThePickersOk()
     QVERIFY(!picker.forced);
 }
 
-void TestKeyboard::panelOkWinsOverOptions()
-{
+void TestKeyboard::panelOkWinsOverOptions() {
     MainWindowFixture f;
     showAndRun(f);
     f.window->selectViewButton(1);
     QVERIFY(f.window->panel()->isVisible());
-    // Options lies under the panel; Alt+O is the panel's OK while the panel shows.
-    ModalWatch unexpected([](QWidget*) {}, 0);
-    altKey(f.window.get(), Qt::Key_O);
-    QTRY_VERIFY(!f.window->panel()->isVisible());
-    QVERIFY(f.window->row(0)->isVisible());
-    QVERIFY(unexpected.seen.isEmpty());
+    {
+        // Options lies under the panel; Alt+O is the panel's OK while the panel shows.
+        ModalWatch picker([](QWidget*) {}, 0);
+        altKey(f.window.get(), Qt::Key_O);
+        QTRY_VERIFY(!f.window->panel()->isVisible());
+        QVERIFY(f.window->row(0)->isVisible());
+        QVERIFY(picker.seen.isEmpty());
+    }
     // Once the panel is closed the key is Options' again.
     ModalWatch picker([](QWidget* dialog) { altKey(dialog, Qt::Key_O); });
     altKey(f.window.get(), Qt::Key_O);
     QTRY_COMPARE(picker.seen, QStringLiteral("frmOptions"));
+    QTRY_COMPARE(f.server.requests.size(), 2);
+    QVERIFY(!picker.forced);
 }
 
-void TestKeyboard::aboutBoxCloses_data()
-{
+void TestKeyboard::aboutBoxCloses_data() {
     QTest::addColumn<int>("key");
     QTest::addColumn<int>("modifiers");
     QTest::newRow("Alt+O presses Ok") << int(Qt::Key_O) << int(Qt::AltModifier);
     QTest::newRow("Esc") << int(Qt::Key_Escape) << int(Qt::NoModifier);
 }
 
-void TestKeyboard::aboutBoxCloses()
-{
+void TestKeyboard::aboutBoxCloses() {
     QFETCH(int, key);
     QFETCH(int, modifiers);
     MainWindowFixture f;
@@ -164,17 +159,14 @@ void TestKeyboard::aboutBoxCloses()
     QVERIFY(!about.forced);
 }
 
-void TestKeyboard::tabOrderFollowsTheLayout()
-{
-    MainWindowFixture f({QStringLiteral("Lakeview, Vermont [LKV]"),
-                         QStringLiteral("Springfield, Illinois [SPI]")});
+void TestKeyboard::tabOrderFollowsTheLayout() {
+    MainWindowFixture f(
+        {QStringLiteral("Lakeview, Vermont [LKV]"), QStringLiteral("Springfield, Illinois [SPI]")});
     showAndRun(f);
-    // Rows top to bottom, each row's view buttons in reading order (the statement buttons
-    // are disabled without a statement), then the command buttons left to right.
+    // Rows top to bottom, then the command buttons left to right. A row's view buttons are
+    // one group and one stop, entered at the selected button; arrows move within it.
     const QStringList expected = {
-        QStringLiteral("optForecastType(0)"), QStringLiteral("optForecastType(1)"),
-        QStringLiteral("optForecastType(2)"), QStringLiteral("optForecastType(4)"),
-        QStringLiteral("optForecastType(5)"), QStringLiteral("optForecastType(6)"),
+        QStringLiteral("optForecastType(0)"), QStringLiteral("optForecastType(4)"),
         QStringLiteral("cmdUpdate"),          QStringLiteral("cmdOptions"),
         QStringLiteral("cmdCancel"),          QStringLiteral("cmdExit"),
     };
@@ -186,6 +178,13 @@ void TestKeyboard::tabOrderFollowsTheLayout()
         visited.append(QApplication::focusWidget()->objectName());
     }
     QCOMPARE(visited, expected);
+
+    // In the second row's group, Right selects the forecast view of that row.
+    f.window->row(1)->viewButton(0)->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Right);
+    QCOMPARE(QApplication::focusWidget()->objectName(), QStringLiteral("optForecastType(5)"));
+    QCOMPARE(f.window->OptionIndex, 5);
+    QVERIFY(f.window->panel()->isVisible());
 }
 
 QTEST_MAIN(TestKeyboard)

@@ -1,0 +1,134 @@
+#!/usr/bin/env bash
+# Tries the Debian package as a new user would: builds it from this build tree with cpack,
+# unpacks it into a scratch root with dpkg-deb -x and starts the installed executable there,
+# offscreen, with settings of its own and a weather server on 127.0.0.1.
+#   1. With no city chosen, the city picker must open the city list installed under
+#      share/cirrovane (seen with strace: the open of that file must succeed).
+#   2. With one city chosen, the Update All cycle must send that city's request line.
+# Usage: check-package.sh BUILD_DIR TEST_DIR REPORT
+set -euo pipefail
+
+build=$1
+here=$2
+report=$3
+
+work=$(mktemp -d "${TMPDIR:-/tmp}/cirrovane-package.XXXXXX")
+work=$(realpath "$work")
+pids=()
+cleanup() {
+    set +e
+    # The newest first: the application before the strace that runs it.
+    for ((i = ${#pids[@]} - 1; i >= 0; i--)); do
+        kill "${pids[i]}" 2>/dev/null
+        wait "${pids[i]}" 2>/dev/null
+    done
+    rm -rf "$work"
+}
+trap cleanup EXIT
+
+fail() {
+    echo "FAIL: $*" >&2
+    exit 1
+}
+
+# Waits up to 60 seconds for a command to succeed while process $2 lives.
+wait_for() {
+    local what=$1 pid=$2
+    shift 2
+    for _ in $(seq 600); do
+        "$@" && return 0
+        kill -0 "$pid" 2>/dev/null || fail "$what: the process ended first"
+        sleep 0.1
+    done
+    fail "$what: not within 60 seconds"
+}
+
+echo "== Building the package"
+cpack --config "$build/CPackConfig.cmake" -B "$work/out" >"$work/cpack.log" 2>&1 ||
+    { cat "$work/cpack.log" >&2; fail "cpack"; }
+debs=("$work"/out/*.deb)
+[ ${#debs[@]} -eq 1 ] && [ -f "${debs[0]}" ] || fail "expected one .deb, found: ${debs[*]}"
+deb=${debs[0]}
+echo "$(basename "$deb")"
+
+depends=$(dpkg-deb -f "$deb" Depends)
+echo "Depends: $depends"
+for package in libqt6core6 libqt6gui6 libqt6widgets6 libqt6network6 libqt6svg6 qt6-qpa-plugins; do
+    [[ ", $depends," == *", $package "* ]] || fail "Depends lacks $package"
+done
+
+echo "== Unpacking into a scratch root"
+root=$work/root
+dpkg-deb -x "$deb" "$root"
+usr=$root/usr
+[ -x "$usr/bin/cirrovane" ] || fail "no executable usr/bin/cirrovane"
+expected=(
+    share/cirrovane/CirrovaneLocations.txt
+    share/applications/cirrovane.desktop
+    share/metainfo/example.melkora.cirrovane.metainfo.xml
+    share/icons/hicolor/scalable/apps/cirrovane.svg
+)
+for size in 16 32 48 64 128 256; do
+    expected+=("share/icons/hicolor/${size}x$size/apps/cirrovane.png")
+done
+for file in "${expected[@]}"; do
+    [ -s "$usr/$file" ] || fail "missing usr/$file"
+done
+# The executable must find the list under share/, not beside itself.
+[ ! -e "$usr/bin/CirrovaneLocations.txt" ] || fail "city list installed beside the executable"
+desktop-file-validate "$usr/share/applications/cirrovane.desktop"
+appstreamcli validate --no-net "$usr/share/metainfo/example.melkora.cirrovane.metainfo.xml"
+
+echo "== Starting the weather server"
+python3 "$here/report-server.py" "$work/port" "$work/requests" "$report" &
+server_pid=$!
+pids+=("$server_pid")
+wait_for "weather server start" "$server_pid" test -s "$work/port"
+port=$(cat "$work/port")
+
+# Starts the installed application, behind the command given (if any), with settings, home
+# and runtime folders of its own and the server only on the loopback. Its pid is written
+# by a shell that then becomes the application, so a tracer in front is not the one killed.
+run_app() {
+    local name=$1
+    shift
+    mkdir -p "$work/$name/config/Melkora" "$work/$name/home" "$work/$name/runtime"
+    chmod 700 "$work/$name/runtime"
+    env QT_QPA_PLATFORM=offscreen CIRROVANE_SERVER="127.0.0.1:$port" \
+        XDG_CONFIG_HOME="$work/$name/config" HOME="$work/$name/home" \
+        XDG_RUNTIME_DIR="$work/$name/runtime" \
+        "$@" sh -c 'echo $$ >"$0.tmp" && mv "$0.tmp" "$0" && exec "$1"' \
+        "$work/$name.pid" "$usr/bin/cirrovane" >"$work/$name.log" 2>&1 &
+    launcher_pid=$!
+    pids+=("$launcher_pid")
+    wait_for "start of the application" "$launcher_pid" test -s "$work/$name.pid"
+    app_pid=$(cat "$work/$name.pid")
+    pids+=("$app_pid")
+}
+
+stop_app() {
+    kill "$app_pid" 2>/dev/null || true
+    wait "$launcher_pid" 2>/dev/null || true
+}
+
+echo "== First start, no city chosen: the picker reads the installed city list"
+list="$usr/share/cirrovane/CirrovaneLocations.txt"
+run_app first strace -f -e trace=open,openat -e status=successful -o "$work/first.trace"
+wait_for "opening $list" "$app_pid" grep -qF "\"$list\"" "$work/first.trace"
+stop_app
+grep -F "\"$list\"" "$work/first.trace" | head -1
+
+echo "== Start with one city chosen: the cycle asks for its report"
+mkdir -p "$work/second/config/Melkora"
+cat >"$work/second/config/Melkora/Cirrovane.ini" <<'INI'
+[Cirrovane]
+NumSelectedCities=1
+City0="Springfield, Illinois [SPI]"
+INI
+run_app second
+wait_for "request from the installed application" "$app_pid" test -s "$work/requests"
+stop_app
+head -n 1 "$work/requests" | od -An -c
+head -n 1 "$work/requests" | cmp -s - <(printf '0/um-weather/SPI.DAT\n') ||
+    { cat "$work/second.log" >&2; fail "unexpected request line"; }
+echo "PASS"
