@@ -7,6 +7,10 @@
 
 set(CIRROVANE_PACKAGING_DIR ${CMAKE_CURRENT_LIST_DIR})
 
+# The executable links only the system's libraries; the $ORIGIN/../lib search path that
+# qt_standard_project_setup() gives installed targets would only be a stray RUNPATH.
+set_property(TARGET cirrovane PROPERTY INSTALL_RPATH "")
+
 install(FILES ${CIRROVANE_PACKAGING_DIR}/cirrovane.desktop DESTINATION share/applications)
 install(FILES ${CIRROVANE_PACKAGING_DIR}/example.melkora.cirrovane.metainfo.xml
         DESTINATION share/metainfo)
