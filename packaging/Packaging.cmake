@@ -26,10 +26,14 @@ set(CPACK_PACKAGE_NAME cirrovane)
 set(CPACK_PACKAGE_VENDOR Melkora)
 set(CPACK_PACKAGE_CONTACT "Melkora <cirrovane@melkora.example>")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "weather reports for up to six U.S. cities")
-set(CPACK_PACKAGE_DESCRIPTION
-    "Cirrovane fetches the weather reports of up to six chosen U.S. cities and shows their current conditions in one window, with the day-by-day forecast, the full report text and special weather statements on request, and a notification-area icon with the first city's summary.")
+string(CONCAT CPACK_PACKAGE_DESCRIPTION
+    "Cirrovane fetches the weather reports of up to six chosen U.S. cities\n"
+    "and shows their current conditions in one window, with the day-by-day\n"
+    "forecast, the full report text and special weather statements on\n"
+    "request, and a notification-area icon with the first city's summary.")
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+set(CPACK_STRIP_FILES ON)
 set(CPACK_DEBIAN_PACKAGE_SECTION utils)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_HOMEPAGE https://melkora.example/cirrovane/)
