@@ -3,7 +3,6 @@
 #include "MainWindowFixture.h"
 
 #include <QApplication>
-#include <QLabel>
 #include <QMenu>
 #include <QPointer>
 #include <QPushButton>
