@@ -80,18 +80,22 @@ void TestAccessibility::statusChangesAreAnnounced() {
     // shows them over AT-SPI); what is announced is the description, checked at each stage.
     MainWindowFixture f;
     f.server.mode = TestGopherServer::Mode::Silent;
+    f.window->fetch().setTimeouts({std::chrono::seconds(10), std::chrono::seconds(10)});
     auto* status = f.window->findChild<QLabel*>(QStringLiteral("Status"));
     QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(status);
     QCOMPARE(iface->text(QAccessible::Name), QStringLiteral("Status"));
     QCOMPARE(iface->text(QAccessible::Description),
              QStringLiteral("Click a Button to get a forecast."));
-    QString duringWait;
+    QString duringWait, textDuringWait;
     QTimer::singleShot(200, f.window.get(), [&] {
         duringWait = iface->text(QAccessible::Description);
+        textDuringWait = status->text();
         f.window->fetch().Cancel();
     });
     f.window->RefreshCities();
-    QCOMPARE(duringWait, QStringLiteral("Retrieving LKV's forecast..."));
+    // "Making Connection ..." or "Retrieving LKV's forecast...", as far as the fetch got.
+    QVERIFY(textDuringWait.contains(QLatin1String("LKV")));
+    QCOMPARE(duringWait, textDuringWait);
     QCOMPARE(iface->text(QAccessible::Name), QStringLiteral("Status"));
     QCOMPARE(iface->text(QAccessible::Description), status->text());
     QCOMPARE(status->text(), QStringLiteral("Click \"a Button\" to get a forecast"));
