@@ -2,7 +2,8 @@
 // over plain blocking sockets, each followed by the same read of the current conditions,
 // and no window.
 //   cirrovane-bench-floor --port P [--cycles N] [--warmup N] CODE...
-// Prints the time of every measured cycle in microseconds, one a line.
+// Prints for every measured cycle, one a line, its time and the process's CPU time over
+// it, in microseconds.
 
 #include "CurrentConditions.h"
 
@@ -10,6 +11,7 @@
 #include <cerrno>
 #include <chrono>
 #include <cstdlib>
+#include <ctime>
 #include <iostream>
 #include <netinet/in.h>
 #include <netinet/tcp.h>
@@ -74,6 +76,7 @@ int main(int argc, char** argv) {
 
     for (int cycle = 0; cycle < warmup + cycles; ++cycle) {
         const auto start = std::chrono::steady_clock::now();
+        const std::clock_t cpuStart = std::clock();
         int read = 0;
         for (const std::string& code : codes) {
             const cirrovane::CurrentConditions row =
@@ -81,14 +84,15 @@ int main(int argc, char** argv) {
             read += row.CityName.has_value();
         }
         const auto took = std::chrono::steady_clock::now() - start;
+        const std::clock_t cpu = std::clock() - cpuStart;
         if (read != static_cast<int>(codes.size())) {
             std::cerr << "cirrovane-bench-floor: only " << read << " of " << codes.size()
                       << " reports were read\n";
             return 1;
         }
         if (cycle >= warmup)
-            std::cout << std::chrono::duration_cast<std::chrono::microseconds>(took).count()
-                      << "\n";
+            std::cout << std::chrono::duration_cast<std::chrono::microseconds>(took).count() << " "
+                      << cpu * 1000000 / CLOCKS_PER_SEC << "\n";
     }
     return 0;
 }

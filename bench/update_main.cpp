@@ -1,8 +1,11 @@
 // cirrovane-bench-update: the real main window, offscreen, running Update All against a
 // Gopher server on 127.0.0.1.
-//   cirrovane-bench-update --port P [--cycles N] [--warmup N] CODE...
-// prints the time of every measured cycle in microseconds, one a line, from the call of
-// RefreshCities to the hand-over to the tray.
+//   cirrovane-bench-update --port P [--cycles N] [--warmup N] [--hidden] [--paints] CODE...
+// prints for every measured cycle, one a line, the time from the call of RefreshCities to
+// the hand-over to the tray and the process's CPU time over the cycle, in microseconds. --hidden
+// never shows the window, so nothing is painted: what is left is the fetching and the reading.
+// --paints writes to standard error how many paint events each widget received during the measured
+// cycles.
 //   cirrovane-bench-update --widgets
 // prints the window's widget mix (see WidgetMix.h) and, on a second line, its widget count.
 
@@ -10,6 +13,7 @@
 #include "Beep.h"
 #include "Clock.h"
 #include "MessageBoxes.h"
+#include "PaintCounter.h"
 #include "SettingsStore.h"
 #include "StampingTray.h"
 #include "WidgetMix.h"
@@ -20,6 +24,7 @@
 #include <QTemporaryDir>
 #include <chrono>
 #include <cstdio>
+#include <ctime>
 
 namespace {
 
@@ -42,6 +47,8 @@ int main(int argc, char* argv[]) {
     int cycles = 20;
     int warmup = 3;
     bool mix = false;
+    bool hidden = false;
+    bool paints = false;
     QStringList codes;
     const QStringList args = QApplication::arguments();
     for (int i = 1; i < args.size(); ++i) {
@@ -53,11 +60,16 @@ int main(int argc, char* argv[]) {
             warmup = args[++i].toInt();
         else if (args[i] == QLatin1String("--widgets"))
             mix = true;
+        else if (args[i] == QLatin1String("--hidden"))
+            hidden = true;
+        else if (args[i] == QLatin1String("--paints"))
+            paints = true;
         else
             codes << args[i];
     }
     if (!mix && (port == 0 || codes.isEmpty() || codes.size() > frmCirrovane::kSlots)) {
-        std::fputs("usage: cirrovane-bench-update --port P [--cycles N] [--warmup N] CODE...\n"
+        std::fputs("usage: cirrovane-bench-update --port P [--cycles N] [--warmup N] [--hidden] "
+                   "[--paints] CODE...\n"
                    "       cirrovane-bench-update --widgets\n",
                    stderr);
         return 2;
@@ -81,12 +93,18 @@ int main(int argc, char* argv[]) {
         return 0;
     }
 
-    window.show();
+    if (!hidden)
+        window.show();
     QApplication::processEvents();
+    PaintCounter counter;
     for (int cycle = 0; cycle < warmup + cycles; ++cycle) {
+        if (paints && cycle == warmup)
+            app.installEventFilter(&counter);
         tray.handedOver.reset();
         const auto start = std::chrono::steady_clock::now();
+        const std::clock_t cpuStart = std::clock();
         window.RefreshCities();
+        const std::clock_t cpuEnd = std::clock();
         const bool allRead =
             std::all_of(window.RawReport.begin(), window.RawReport.begin() + codes.size(),
                         [](const std::string& r) { return !r.empty(); });
@@ -96,13 +114,19 @@ int main(int argc, char* argv[]) {
             return 1;
         }
         if (cycle >= warmup)
-            std::printf("%lld\n", static_cast<long long>(
-                                      std::chrono::duration_cast<std::chrono::microseconds>(
-                                          *tray.handedOver - start)
-                                          .count()));
+            std::printf(
+                "%lld %lld\n",
+                static_cast<long long>(
+                    std::chrono::duration_cast<std::chrono::microseconds>(*tray.handedOver - start)
+                        .count()),
+                static_cast<long long>((cpuEnd - cpuStart) * 1000000 / CLOCKS_PER_SEC));
         // The repaints the cycle asked for, outside the measured time as in the app, where
         // they follow the hand-over.
+        if (paints && cycle == warmup + cycles - 1)
+            app.removeEventFilter(&counter);
         QApplication::processEvents();
     }
+    for (auto it = counter.paints.cbegin(); it != counter.paints.cend(); ++it)
+        std::fprintf(stderr, "%s %.1f\n", qPrintable(it.key()), double(*it) / cycles);
     return 0;
 }

@@ -104,6 +104,9 @@ for _ in 1 2 3; do
     "$bin/cirrovane-bench-floor" --port "$port" --cycles "$cycles" "${codes[@]}" >>"$work/floor.us"
     "$bin/cirrovane-bench-update" --port "$port" --cycles "$cycles" "${codes[@]}" \
         >>"$work/update.us" 2>>"$work/update.log"
+    # The same with the window never shown: what the cycle costs without painting.
+    "$bin/cirrovane-bench-update" --hidden --port "$port" --cycles "$cycles" "${codes[@]}" \
+        >>"$work/hidden.us" 2>>"$work/update.log"
 done
 mix=$("$bin/cirrovane-bench-update" --widgets 2>/dev/null)
 app_widgets=$(tail -1 <<<"$mix")
@@ -212,10 +215,14 @@ echo "| CPU during a ${silent_seconds} s wait on a silent server (% of a core) |
 echo
 echo "Medians: readers over 10 repetitions (CPU time); Update All over $((3 * cycles)) cycles" \
     "(three rounds, floor and window taking turns); start-up over $starts starts of each;" \
-    "memory and CPU over $idle_runs runs."
+    "memory and idle CPU over $idle_runs run(s)."
 echo "Finer idle figures: ${idle_run} µs on a CPU and ${idle_switches} context switches" \
     "in ${idle_seconds} s idle; ${silent_run} µs and ${silent_switches} switches" \
     "in the ${silent_seconds} s silent wait (all threads)."
+echo "Update All CPU time: $(cut -d' ' -f2 "$work/update.us" | scaled /dev/stdin 1000 %.2f) ms" \
+    "(floor $(cut -d' ' -f2 "$work/floor.us" | scaled /dev/stdin 1000 %.2f) ms);" \
+    "with the window never shown: $(scaled "$work/hidden.us" 1000 %.2f) ms," \
+    "$(cut -d' ' -f2 "$work/hidden.us" | scaled /dev/stdin 1000 %.2f) ms CPU."
 echo "Start to Update All done under Xvfb (window and six fetches): $(median <"$work/app-ready.ms") ms."
 echo "Widgets: $app_widgets in the main window, $bare_widgets in the bare window ($mix)."
 echo "Machine: $(nproc) cores, $(sed -n 's/^model name[[:space:]]*: //p' /proc/cpuinfo | head -1)," \

@@ -6,7 +6,7 @@ packages=(
   build-essential cmake ninja-build pkg-config clang libclang-rt-14-dev
   qt6-base-dev qt6-base-dev-tools libqt6svg6 qt6-svg-dev qt6-qpa-plugins
   libgl-dev libxkbcommon-dev
-  libbenchmark-dev
+  libbenchmark-dev libxcb1-dev
   xvfb xauth x11-utils x11-xserver-utils xdotool trayer openbox imagemagick librsvg2-bin
   gophernicus pygopherd socat
   fonts-liberation2 fonts-dejavu-core
