@@ -8,6 +8,8 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 
+#include <algorithm>
+
 namespace {
 const QColor kDarkBlue(0, 0, 128);
 }
@@ -21,6 +23,8 @@ ForecastPanel::ForecastPanel(QWidget* parent) : QFrame(parent)
     Label3 = new QLabel(QStringLiteral("Forecast "), this);
     Label3->setObjectName(QStringLiteral("Label3"));
     Label3->setGeometry(twipsRect(1440, 120, 630, 255));
+    // The stand-in for the designed face is a pixel wider: never cut the caption.
+    Label3->resize(std::max(Label3->width(), Label3->sizeHint().width()), Label3->height());
 
     lblforcast = new QLabel(this);
     lblforcast->setObjectName(QStringLiteral("lblforcast"));

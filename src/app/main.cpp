@@ -14,6 +14,7 @@ int main(int argc, char* argv[])
     QApplication app(argc, argv);
     QApplication::setOrganizationName(QStringLiteral("Melkora"));
     QApplication::setApplicationName(QStringLiteral("Cirrovane"));
+    QGuiApplication::setDesktopFileName(QStringLiteral("cirrovane")); // ties windows to the desktop entry
     // Only Exit, the close box and Quit end the application, never a closing dialog.
     QApplication::setQuitOnLastWindowClosed(false);
 

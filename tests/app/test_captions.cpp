@@ -86,8 +86,6 @@ void TestCaptions::fitAt96Dpi() {
     } else {
         fit = buttonFit(qobject_cast<QPushButton*>(w));
     }
-    QEXPECT_FAIL("Label3", "\"Forecast\" is 43 px wide in Liberation Sans 8 pt; the label has 42",
-                 Continue);
     QVERIFY2(fit.needed.width() <= fit.room.width() && fit.needed.height() <= fit.room.height(),
              qPrintable(QStringLiteral("needs %1x%2 px, has %3x%4 (%5 %6 pt)")
                             .arg(fit.needed.width())
