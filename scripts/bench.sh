@@ -71,9 +71,10 @@ load_before=$(cut -d' ' -f1-3 /proc/loadavg)
 note "Reports and servers"
 "$bin/cirrovane-bench-reports" --locations "$repo/data/CirrovaneLocations.txt" \
     --out "$work/root" --bytes 4096 "${codes[@]}"
-start_server() { # log, extra args...; prints the port
+start_server() { # log, extra args...; the port is left in $server_port
     local log=$1
     shift
+    : >"$log"
     "$bin/cirrovane-bench-gopher" --root "$work/root" --log "$log" --lifetime 3600 "$@" \
         >"$log.port" &
     pids+=($!)
@@ -81,12 +82,12 @@ start_server() { # log, extra args...; prints the port
         [ -s "$log.port" ] && break
         sleep 0.05
     done
-    head -1 "$log.port"
+    server_port=$(head -1 "$log.port")
 }
-: >"$work/served.log"
-: >"$work/silent.log"
-port=$(start_server "$work/served.log")
-silent_port=$(start_server "$work/silent.log" --silent)
+start_server "$work/served.log"
+port=$server_port
+start_server "$work/silent.log" --silent
+silent_port=$server_port
 
 note "1. Report readers"
 "$bin/cirrovane-bench-parsers" --benchmark_repetitions=10 --benchmark_min_time=0.2 \
