@@ -31,6 +31,9 @@ CityRow::CityRow(int index, QWidget* parent) : QFrame(parent), m_index(index)
     lblWind = makeLabel("lblWind", twipsRect(3960, 240, 1140, 510), false);
     lblPressure = makeLabel("lblPressure", twipsRect(5040, 240, 885, 510), true);
     lblCurrent = makeLabel("lblCurrent", twipsRect(5880, 240, 2295, 510), true);
+    // Only free text may need a second line; the other captions break at their own line ends.
+    lblState->setWordWrap(true);
+    lblCurrent->setWordWrap(true);
 
     auto* grid = new QFrame(this);
     grid->setObjectName(indexed("Frame4", index));

@@ -6,7 +6,6 @@ RowLabel::RowLabel(QWidget* parent) : QLabel(parent)
 {
     setContentsMargins(1, 1, 1, 1);
     setAlignment(Qt::AlignCenter);
-    setWordWrap(true);
     setAutoFillBackground(true);
     QPalette pal = palette();
     pal.setColor(QPalette::Window, QColor(192, 192, 192));

@@ -201,7 +201,6 @@ void frmCirrovane::RefreshCities()
         m_panel->hide();
         m_panel->hideBoxes();
         for (int i = 0; i < kSlots; ++i) {
-            m_rows[size_t(i)]->hide();
             RawReport[size_t(i)].clear();
             ForecastText[size_t(i)].clear();
             StatementText[size_t(i)].clear();
@@ -218,10 +217,13 @@ void frmCirrovane::RefreshCities()
                     QString::fromStdString(cirrovane::CityEntryName(entry)));
                 m_rows[size_t(i)]->setCityName(m_rows[size_t(i)]->lblState->text());
                 CityCode[size_t(i)] = QString::fromStdString(cirrovane::CityEntryCode(entry));
-                m_rows[size_t(i)]->show();
             }
-            break;
         }
+        // Rows are hidden and shown in one step, so a chosen row is not repainted twice.
+        for (int i = 0; i < kSlots; ++i)
+            m_rows[size_t(i)]->setVisible(i < NumCities);
+        if (NumCities != 0)
+            break;
         if (!showPicker() || cycle != m_cycle)
             return;
     }
@@ -415,6 +417,8 @@ void frmCirrovane::closeEvent(QCloseEvent* event)
 
 void frmCirrovane::setStatus(const QString& text)
 {
+    if (text == m_status->text())
+        return; // nothing changed, nothing to repaint
     m_status->setText(text);
     m_status->setAccessibleDescription(text);
     m_status->repaint();

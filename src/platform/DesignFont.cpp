@@ -2,9 +2,11 @@
 
 #include <QFontDatabase>
 #include <QFontInfo>
+#include <QHash>
 #include <QStringList>
 
-QFont DesignFont(const QString& family, int pointSize)
+namespace {
+QFont Resolve(const QString& family, int pointSize)
 {
     static const bool substituted = [] {
         QFont::insertSubstitutions(QStringLiteral("MS Sans Serif"), QStringList
@@ -28,4 +30,16 @@ QFont DesignFont(const QString& family, int pointSize)
     fallback.setPointSize(pointSize);
     fallback.setWeight(QFont::Normal);
     return fallback;
+}
+} // namespace
+
+QFont DesignFont(const QString& family, int pointSize)
+{
+    // Every lookup asks fontconfig; the window asks for the same few faces dozens of times.
+    static QHash<QPair<QString, int>, QFont> resolved;
+    const QPair<QString, int> key(family, pointSize);
+    auto found = resolved.constFind(key);
+    if (found == resolved.cend())
+        found = resolved.insert(key, Resolve(family, pointSize));
+    return *found;
 }
