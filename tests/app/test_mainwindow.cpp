@@ -20,6 +20,15 @@ QByteArray readFixture(const QString& name)
     return file.readAll();
 }
 
+const QStringList kThreeCities{QStringLiteral("Lakeview, Vermont [LKV]"),
+                               QStringLiteral("Springfield, Illinois [SPI]"),
+                               QStringLiteral("Detroit, Michigan [DTW]")};
+
+void answerEveryCodeWith(MainWindowFixture& f, const QByteArray& report)
+{
+    f.server.replyFor = [report](const QByteArray&) { return report; };
+}
+
 QString status(frmCirrovane& w)
 {
     return w.findChild<QLabel*>(QStringLiteral("Status"))->text();
@@ -169,9 +178,7 @@ void TestMainWindow::cancelInEachWait()
 
 void TestMainWindow::cycleFetchesInSlotOrder()
 {
-    MainWindowFixture f({QStringLiteral("Lakeview, Vermont [LKV]"),
-                         QStringLiteral("Springfield, Illinois [SPI]"),
-                         QStringLiteral("Detroit, Michigan [DTW]")});
+    MainWindowFixture f(kThreeCities);
     f.window->RefreshCities();
     QCOMPARE(f.server.requests,
              (QList<QByteArray>{"0/um-weather/LKV.DAT\n", "0/um-weather/SPI.DAT\n",
@@ -213,11 +220,8 @@ void TestMainWindow::fetchedReportFillsItsRow()
 
 void TestMainWindow::forecastPanelOpensAndCloses()
 {
-    MainWindowFixture f({QStringLiteral("Lakeview, Vermont [LKV]"),
-                         QStringLiteral("Springfield, Illinois [SPI]"),
-                         QStringLiteral("Detroit, Michigan [DTW]")});
-    const QByteArray report = readFixture(QStringLiteral("statement.txt"));
-    f.server.replyFor = [&](const QByteArray&) { return report; };
+    MainWindowFixture f(kThreeCities);
+    answerEveryCodeWith(f, readFixture(QStringLiteral("statement.txt")));
     f.window->RefreshCities();
     ForecastPanel* panel = f.window->panel();
     CityRow* row0 = f.window->row(0);
@@ -248,11 +252,8 @@ void TestMainWindow::forecastPanelOpensAndCloses()
 
 void TestMainWindow::textViewerReturnsToCurrentConditions()
 {
-    MainWindowFixture f({QStringLiteral("Lakeview, Vermont [LKV]"),
-                         QStringLiteral("Springfield, Illinois [SPI]"),
-                         QStringLiteral("Detroit, Michigan [DTW]")});
-    const QByteArray report = readFixture(QStringLiteral("statement.txt"));
-    f.server.replyFor = [&](const QByteArray&) { return report; };
+    MainWindowFixture f(kThreeCities);
+    answerEveryCodeWith(f, readFixture(QStringLiteral("statement.txt")));
     f.window->RefreshCities();
 
     f.window->selectViewButton(4 * 2 + 3); // Spl of row 2

@@ -2,20 +2,14 @@
 // generator, served by gophernicus and by pygopherd on 127.0.0.1, fetched by a real main window.
 
 #include "CityRow.h"
-#include "CountingBeep.h"
-#include "FixedClock.h"
 #include "ForecastPanel.h"
 #include "GopherServerProcess.h"
-#include "RecordingMessageBoxes.h"
-#include "RecordingTrayService.h"
-#include "SettingsStore.h"
-#include "frmCirrovane.h"
+#include "MainWindowFixture.h"
 
 #include <QDir>
 #include <QFile>
 #include <QLabel>
 #include <QRadioButton>
-#include <QTemporaryDir>
 #include <QTest>
 #include <memory>
 
@@ -35,29 +29,18 @@ bool holdsStatement(const QByteArray& report) {
            report.contains("Winter weather statement");
 }
 
-// A real main window whose chosen cities are `codes`, talking to the server on `port`.
-struct InteropWindow {
-    InteropWindow(const QStringList& codes, quint16 port)
-        : settings(dir.filePath(QStringLiteral("Cirrovane.ini"))),
-          clock(
-              QDateTime(QDate::fromString(QLatin1String(kReportDate), Qt::ISODate), QTime(9, 0))) {
-        settings.WriteSetting(QStringLiteral("NumSelectedCities"), QString::number(codes.size()));
-        for (int i = 0; i < codes.size(); ++i)
-            settings.WriteSetting(QStringLiteral("City%1").arg(i),
-                                  QStringLiteral("Station %1, Sample [%1]").arg(codes[i]));
-        window = std::make_unique<frmCirrovane>(
-            AppServices{settings, boxes, clock, beep, tray, QString(),
-                        ServerAddress{QStringLiteral("127.0.0.1"), port}, [] {}});
-    }
-
-    QTemporaryDir dir;
-    SettingsStore settings;
-    RecordingMessageBoxes boxes;
-    FixedClock clock;
-    CountingBeep beep;
-    RecordingTrayService tray;
-    std::unique_ptr<frmCirrovane> window;
-};
+// A real main window whose chosen cities are `codes`, talking to the server on `port`, on the
+// day the reports were written for.
+std::unique_ptr<MainWindowFixture> interopWindow(const QStringList& codes, quint16 port) {
+    QStringList entries;
+    for (const QString& code : codes)
+        entries << QStringLiteral("Station %1, Sample [%1]").arg(code);
+    auto w = std::make_unique<MainWindowFixture>(entries);
+    w->clock.time =
+        QDateTime(QDate::fromString(QLatin1String(kReportDate), Qt::ISODate), QTime(9, 0));
+    w->useServer(ServerAddress{QStringLiteral("127.0.0.1"), port}, std::chrono::seconds(30));
+    return w;
+}
 
 } // namespace
 
@@ -132,7 +115,8 @@ void TestInterop::servedReportsAreStoredByteForByte() {
     // At most six cities a cycle: the sample goes in batches.
     for (qsizetype first = 0; first < m_sample.size(); first += frmCirrovane::kSlots) {
         const QStringList codes = m_sample.mid(first, frmCirrovane::kSlots);
-        InteropWindow w(codes, server.port());
+        auto fixture = interopWindow(codes, server.port());
+        MainWindowFixture& w = *fixture;
         w.window->RefreshCities();
         QVERIFY2(w.boxes.texts.isEmpty(), qPrintable(w.boxes.texts.join(QLatin1Char('\n'))));
         for (int slot = 0; slot < codes.size(); ++slot) {
@@ -162,7 +146,8 @@ void TestInterop::missingStationReplyIsStoredAndParsed() {
     GopherServerProcess server(kind, m_root, m_state);
     QVERIFY2(server.running(), qPrintable(server.error()));
 
-    InteropWindow w({missing, m_sample.first()}, server.port());
+    auto fixture = interopWindow({missing, m_sample.first()}, server.port());
+    MainWindowFixture& w = *fixture;
     w.window->RefreshCities();
     const QByteArray reply = QByteArray::fromStdString(w.window->RawReport[0]);
     QVERIFY2(reply.contains(notFound), reply.constData());
