@@ -92,7 +92,11 @@ bool ReportFetch::RequestReport(int slot, const QString& code, int optionIndex)
     m_view.setStatus(QStringLiteral("Retrieving ") + code + QStringLiteral("'s forecast..."));
     m_received.clear();
     m_state = State::Receiving;
-    const QByteArray request = QByteArrayLiteral("0/um-weather/") + code.toLatin1() +
+    // A selector is one line without tabs: a control character in a hand-edited code must
+    // not end the request early or add a second line to it.
+    QByteArray selectorCode = code.toLatin1();
+    selectorCode.removeIf([](char c) { return uchar(c) < 0x20 || uchar(c) == 0x7F; });
+    const QByteArray request = QByteArrayLiteral("0/um-weather/") + selectorCode +
                                QByteArrayLiteral(".DAT\n");
     QString error;
     if (!m_port.setDataToSend(request, &error))

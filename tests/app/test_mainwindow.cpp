@@ -75,6 +75,11 @@ void TestMainWindow::sendsTheRequestLine()
     QCOMPARE(status(*f.window), QStringLiteral("Click a \"Button\" to get a forecast"));
     QVERIFY(!BusyPointer::isOn());
     QVERIFY(!f.window->findChild<QLabel*>(QStringLiteral("lblStamp"))->text().isEmpty());
+
+    // A hand-edited code cannot split the request into two lines.
+    MainWindowFixture edited({QStringLiteral("X, Y [A\nB]")});
+    edited.window->RefreshCities();
+    QCOMPARE(edited.server.requests, QList<QByteArray>{"0/um-weather/AB.DAT\n"});
 }
 
 void TestMainWindow::storesAReplyInPiecesWhole()
