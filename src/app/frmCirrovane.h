@@ -57,7 +57,6 @@ public:
     [[nodiscard]] ReportFetch& fetch() { return *m_fetch; }
     [[nodiscard]] CityRow* row(int slot) const { return m_rows[size_t(slot)]; }
     [[nodiscard]] ForecastPanel* panel() const { return m_panel; }
-    [[nodiscard]] frmTrayIcon* trayWindow() const { return m_tray; }
     [[nodiscard]] frmText* textViewer() const { return m_viewer; }
     [[nodiscard]] QMenu* fileMenu() const { return mnuFile; }
 

@@ -44,7 +44,6 @@ public:
     void Shutdown();
 
     [[nodiscard]] bool inFlight() const { return m_state == State::Connecting || m_state == State::Receiving; }
-    [[nodiscard]] IPPort& port() { return m_port; }
 
 signals:
     void wake();
