@@ -1,5 +1,6 @@
 #include "CityRow.h"
 
+#include "CachedRadioButton.h"
 #include "DesignFont.h"
 #include "RowLabel.h"
 #include "Twips.h"
@@ -9,8 +10,7 @@
 #include <QRadioButton>
 
 namespace {
-QString indexed(const char* name, int i)
-{
+QString indexed(const char* name, int i) {
     return QStringLiteral("%1(%2)").arg(QLatin1String(name)).arg(i);
 }
 
@@ -19,8 +19,7 @@ const char* const kViewNames[] = {"Current conditions view", "Forecast view", "F
                                   "Weather statement view"};
 } // namespace
 
-CityRow::CityRow(int index, QWidget* parent) : QFrame(parent), m_index(index)
-{
+CityRow::CityRow(int index, QWidget* parent) : QFrame(parent), m_index(index) {
     setObjectName(indexed("Frame2", index));
     setGeometry(twipsRect(0, 600 + 720 * index, 9135, 855));
 
@@ -41,11 +40,12 @@ CityRow::CityRow(int index, QWidget* parent) : QFrame(parent), m_index(index)
     m_group = new QButtonGroup(this);
     const QPoint places[] = {{120, 120}, {360, 120}, {120, 360}, {360, 360}};
     for (int kind = 0; kind < 4; ++kind) {
-        auto* button = new QRadioButton(grid);
+        auto* button = new CachedRadioButton(grid);
         button->setObjectName(indexed("optForecastType", 4 * index + kind));
         button->setGeometry(twipsRect(places[kind].x(), places[kind].y(), 200, 200));
         button->setToolTip(QLatin1String(kKindNames[kind]));
         button->setAutoFillBackground(true);
+        button->setAccessibleDescription(QLatin1String(kKindNames[kind]));
         m_group->addButton(button, kind);
         m_buttons[size_t(kind)] = button;
         connect(button, &QRadioButton::toggled, this, [this, kind](bool on) {
@@ -54,10 +54,10 @@ CityRow::CityRow(int index, QWidget* parent) : QFrame(parent), m_index(index)
         });
     }
     reset();
+    setCityName(lblState->text());
 }
 
-QLabel* CityRow::makeLabel(const char* name, QRect geometry, bool bigFont)
-{
+RowLabel* CityRow::makeLabel(const char* name, QRect geometry, bool bigFont) {
     auto* label = new RowLabel(this);
     label->setObjectName(indexed(name, m_index));
     label->setGeometry(geometry);
@@ -67,13 +67,14 @@ QLabel* CityRow::makeLabel(const char* name, QRect geometry, bool bigFont)
     return label;
 }
 
-void CityRow::reset()
-{
+void CityRow::reset() {
     for (QLabel* label :
          {lblState, lblDateTime, lblTemp, lblHumidity, lblWind, lblPressure, lblCurrent})
         label->setText(QStringLiteral("N/A"));
-    for (QRadioButton* button : m_buttons)
-        button->setPalette(palette()); // the button face colour again
+    if (m_marked) {
+        m_buttons[3]->setFill(QColor()); // the button face colour again
+        m_marked = false;
+    }
     m_buttons[3]->setEnabled(false);
     m_group->setExclusive(false);
     for (QRadioButton* button : m_buttons) {
@@ -81,16 +82,13 @@ void CityRow::reset()
         button->setChecked(false);
     }
     m_group->setExclusive(true);
-    setCityName(lblState->text());
 }
 
-void CityRow::select(int kind)
-{
+void CityRow::select(int kind) {
     m_buttons[size_t(kind)]->setChecked(true);
 }
 
-void CityRow::clear(int kind)
-{
+void CityRow::clear(int kind) {
     QRadioButton* button = m_buttons[size_t(kind)];
     if (!button->isChecked())
         return;
@@ -102,36 +100,35 @@ void CityRow::clear(int kind)
     m_group->setExclusive(true);
 }
 
-void CityRow::markStatement()
-{
-    QRadioButton* button = m_buttons[3];
+void CityRow::markStatement() {
+    CachedRadioButton* button = m_buttons[3];
     // At 13 pixels the round selector covers nearly the whole button, so it is filled too:
     // a red background alone would show only as a rim.
-    QPalette pal = button->palette();
-    pal.setColor(QPalette::Window, QColor(255, 0, 0));
-    pal.setColor(QPalette::Base, QColor(255, 0, 0));
-    button->setPalette(pal);
+    button->setFill(QColor(255, 0, 0));
     button->setEnabled(true);
+    m_marked = true;
 }
 
-void CityRow::setCityName(const QString& city)
-{
-    // Each change is sent to the screen reader, so only real changes are made.
-    const auto update = [](QWidget* w, const QString& name, const QString& description) {
-        if (w->accessibleName() != name)
-            w->setAccessibleName(name);
-        if (w->accessibleDescription() != description)
-            w->setAccessibleDescription(description);
+void CityRow::setCityName(const QString& city) {
+    // Each change of a name is sent to the screen reader, so only real changes are made.
+    const auto name = [](QWidget* w, const QString& text) {
+        if (w->accessibleName() != text)
+            w->setAccessibleName(text);
     };
     const QString forCity = QStringLiteral(", ") + city.simplified();
-    const std::pair<QLabel*, const char*> labels[] = {
-        {lblState, "City"},         {lblDateTime, "Date and time"}, {lblTemp, "Temperature"},
-        {lblHumidity, "Humidity"},  {lblWind, "Wind in mph"},       {lblPressure, "Pressure"},
+    const std::pair<RowLabel*, const char*> labels[] = {
+        {lblState, "City"},
+        {lblDateTime, "Date and time"},
+        {lblTemp, "Temperature"},
+        {lblHumidity, "Humidity"},
+        {lblWind, "Wind in mph"},
+        {lblPressure, "Pressure"},
         {lblCurrent, "Current conditions"},
     };
-    for (const auto& [label, what] : labels)
-        update(label, QLatin1String(what) + forCity, label->text().simplified());
+    for (const auto& [label, what] : labels) {
+        name(label, QLatin1String(what) + forCity);
+        label->announceCaption();
+    }
     for (size_t kind = 0; kind < m_buttons.size(); ++kind)
-        update(m_buttons[kind], QLatin1String(kViewNames[kind]) + forCity,
-               QLatin1String(kKindNames[kind]));
+        name(m_buttons[kind], QLatin1String(kViewNames[kind]) + forCity);
 }

@@ -1,7 +1,9 @@
 #pragma once
 
-#include <QFrame>
+#include "CachedRadioButton.h"
+#include "RowLabel.h"
 
+#include <QFrame>
 #include <array>
 
 class QButtonGroup;
@@ -24,27 +26,28 @@ public:
     void clear(int kind);
     void markStatement();
     // Names each label and view button for a screen reader: what it is and for which city
-    // ("Temperature, Springfield"). The labels' captions become their descriptions, so call
-    // it again once the captions change.
+    // ("Temperature, Springfield"); the labels' captions are their descriptions. Call it
+    // again once the captions change, so that a listening screen reader hears of it.
     void setCityName(const QString& city);
 
     [[nodiscard]] QRadioButton* viewButton(int kind) const { return m_buttons[size_t(kind)]; }
 
-    QLabel* lblState;
-    QLabel* lblDateTime;
-    QLabel* lblTemp;
-    QLabel* lblHumidity;
-    QLabel* lblWind;
-    QLabel* lblPressure;
-    QLabel* lblCurrent;
+    RowLabel* lblState;
+    RowLabel* lblDateTime;
+    RowLabel* lblTemp;
+    RowLabel* lblHumidity;
+    RowLabel* lblWind;
+    RowLabel* lblPressure;
+    RowLabel* lblCurrent;
 
 signals:
     void viewSelected(int optionIndex);
 
 private:
-    [[nodiscard]] QLabel* makeLabel(const char* name, QRect twipsGeometry, bool bigFont);
+    [[nodiscard]] RowLabel* makeLabel(const char* name, QRect twipsGeometry, bool bigFont);
 
     int m_index;
     QButtonGroup* m_group;
-    std::array<QRadioButton*, 4> m_buttons{};
+    std::array<CachedRadioButton*, 4> m_buttons{};
+    bool m_marked = false; // the statement button is red
 };

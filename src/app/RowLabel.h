@@ -1,14 +1,14 @@
 #pragma once
 
-#include <QLabel>
+#include "CachedLabel.h"
 
 // A city-row label: light grey, centred, with a single black border that keeps its colour
 // when the text is coloured (a plain QFrame box would take the text's colour).
-class RowLabel : public QLabel {
+class RowLabel : public CachedLabel {
     Q_OBJECT
 public:
     explicit RowLabel(QWidget* parent);
 
 protected:
-    void paintEvent(QPaintEvent* event) override;
+    void drawFace(QPainter& painter) override;
 };

@@ -2,6 +2,7 @@
 
 #include "AppIcon.h"
 #include "AppInfo.h"
+#include "CachedLabel.h"
 #include "Beep.h"
 #include "CityEntry.h"
 #include "CityRow.h"
@@ -122,19 +123,19 @@ void frmCirrovane::buildLayout()
         label->setPalette(pal);
     }
 
-    m_status = new QLabel(QStringLiteral("Click a Button to get a forecast."), frame1);
+    // Four faces a city, six cities, and the two idle texts.
+    m_status = new CachedLabel(frame1, 4 * kSlots + 2);
+    m_status->setText(QStringLiteral("Click a Button to get a forecast."));
     m_status->setObjectName(QStringLiteral("Status"));
     m_status->setGeometry(twipsRect(120, 5400, 4350, 285));
     m_status->setFrameShape(QFrame::Box);
-    m_status->setAutoFillBackground(true);
     QPalette statusPalette = m_status->palette();
     statusPalette.setColor(QPalette::Window, QColor(0, 255, 255));
     statusPalette.setColor(QPalette::WindowText, Qt::black);
     m_status->setPalette(statusPalette);
-    // Screen readers hear "Status" and the line's text as its description, which setStatus
-    // keeps current (each change is announced as a description change).
+    // Screen readers hear "Status" and the line's text as its description; setStatus
+    // announces each change.
     m_status->setAccessibleName(QStringLiteral("Status"));
-    m_status->setAccessibleDescription(m_status->text());
 
     struct Command {
         const char* name;
@@ -215,13 +216,14 @@ void frmCirrovane::RefreshCities()
                     m_services.settings.ReadSetting(QStringLiteral("City%1").arg(i)).toStdString();
                 m_rows[size_t(i)]->lblState->setText(
                     QString::fromStdString(cirrovane::CityEntryName(entry)));
-                m_rows[size_t(i)]->setCityName(m_rows[size_t(i)]->lblState->text());
                 CityCode[size_t(i)] = QString::fromStdString(cirrovane::CityEntryCode(entry));
             }
         }
         // Rows are hidden and shown in one step, so a chosen row is not repainted twice.
-        for (int i = 0; i < kSlots; ++i)
+        for (int i = 0; i < kSlots; ++i) {
+            m_rows[size_t(i)]->setCityName(m_rows[size_t(i)]->lblState->text());
             m_rows[size_t(i)]->setVisible(i < NumCities);
+        }
         if (NumCities != 0)
             break;
         if (!showPicker() || cycle != m_cycle)
@@ -345,7 +347,8 @@ void frmCirrovane::ShowCurrentConditions(int slot, const cirrovane::CurrentCondi
         pal.setColor(QPalette::WindowText, QColor(0, 0, 0));
         break;
     }
-    row->lblTemp->setPalette(pal);
+    if (pal != row->lblTemp->palette())
+        row->lblTemp->setPalette(pal);
     row->lblTemp->setText(QString::number(record.Temperature));
     row->lblHumidity->setText(caption(record.Humidity));
     row->lblWind->setText(caption(record.Wind));
@@ -420,13 +423,16 @@ void frmCirrovane::setStatus(const QString& text)
     if (text == m_status->text())
         return; // nothing changed, nothing to repaint
     m_status->setText(text);
-    m_status->setAccessibleDescription(text);
     m_status->repaint();
+    m_status->announceCaption();
 }
 
 void frmCirrovane::setStamp(const QDateTime& when)
 {
-    m_stamp->setText(QLocale().toString(when, QLocale::ShortFormat));
+    const QString text = QLocale().toString(when, QLocale::ShortFormat);
+    if (text == m_stamp->text())
+        return; // the same minute: nothing to lay out again
+    m_stamp->setText(text);
     m_stamp->adjustSize();
 }
 
