@@ -2,7 +2,13 @@
 
 #include <QPainter>
 
-AppIconEngine::AppIconEngine(const QString& svgFile) : m_svgFile(svgFile), m_svg(svgFile) {}
+AppIconEngine::AppIconEngine(const QString& svgFile) : m_svgFile(svgFile) {}
+
+QSvgRenderer& AppIconEngine::svg() {
+    if (!m_svg)
+        m_svg = std::make_unique<QSvgRenderer>(m_svgFile);
+    return *m_svg;
+}
 
 void AppIconEngine::addFixed(const QPixmap& pixmap) {
     if (!pixmap.isNull())
@@ -13,8 +19,8 @@ void AppIconEngine::paint(QPainter* painter, const QRect& rect, QIcon::Mode, QIc
     const auto fixed = m_fixed.constFind(rect.width());
     if (fixed != m_fixed.cend() && rect.height() == rect.width())
         painter->drawPixmap(rect, *fixed);
-    else if (m_svg.isValid())
-        m_svg.render(painter, rect);
+    else if (svg().isValid())
+        svg().render(painter, rect);
 }
 
 QPixmap AppIconEngine::pixmap(const QSize& size, QIcon::Mode mode, QIcon::State state) {
@@ -43,5 +49,5 @@ QString AppIconEngine::key() const {
 }
 
 bool AppIconEngine::isNull() {
-    return !m_svg.isValid() && m_fixed.isEmpty();
+    return m_fixed.isEmpty() && !svg().isValid();
 }

@@ -4,6 +4,7 @@
 #include <QMap>
 #include <QPixmap>
 #include <QSvgRenderer>
+#include <memory>
 
 // Draws an icon from an SVG at any size, except where a ready-made picture of exactly the
 // asked size exists: those small sizes are shown as rendered ahead, pixel for pixel.
@@ -21,7 +22,11 @@ public:
     [[nodiscard]] bool isNull() override;
 
 private:
+    // Read on first use: the window and tray icons are drawn from the ready-made pictures,
+    // so most runs never parse the drawing.
+    [[nodiscard]] QSvgRenderer& svg();
+
     QString m_svgFile;
-    QSvgRenderer m_svg;
+    std::unique_ptr<QSvgRenderer> m_svg;
     QMap<int, QPixmap> m_fixed; // by width; the pictures are square
 };
