@@ -41,8 +41,10 @@ CachedLabel::CachedLabel(QWidget* parent, int faces)
 }
 
 void CachedLabel::announceCaption() {
-    if (!QAccessible::isActive())
+    // Hidden labels (the rows of cities not chosen) are not news.
+    if (!QAccessible::isActive() || !isVisible() || text() == m_announced)
         return;
+    m_announced = text();
     QAccessibleEvent event(this, QAccessible::DescriptionChanged);
     QAccessible::updateAccessibility(&event);
 }

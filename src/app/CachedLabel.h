@@ -16,6 +16,7 @@ public:
     // Keeps up to `faces` faces.
     explicit CachedLabel(QWidget* parent, int faces = 2);
 
+    // Does nothing for a hidden label, or when the caption is the one announced last.
     void announceCaption();
 
 protected:
@@ -27,4 +28,5 @@ protected:
 
 private:
     FaceCache m_faces;
+    QString m_announced;
 };
