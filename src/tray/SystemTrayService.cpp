@@ -3,11 +3,7 @@
 #include <QApplication>
 #include <QPointer>
 
-SystemTrayService::SystemTrayService(QObject* parent)
-    : QObject(parent), m_icon(new QSystemTrayIcon(this)) {
-    // No context menu is set: the owner pops up its own menu on the right-button press.
-    connect(m_icon, &QSystemTrayIcon::activated, this, &SystemTrayService::activated);
-}
+SystemTrayService::SystemTrayService(QObject* parent) : QObject(parent) {}
 
 void SystemTrayService::add(const QIcon& icon, const QString& tip) {
     show(icon, tip);
@@ -19,7 +15,7 @@ void SystemTrayService::modify(const QIcon& icon, const QString& tip) {
 }
 
 void SystemTrayService::remove() {
-    if (QSystemTrayIcon::isSystemTrayAvailable())
+    if (m_icon && QSystemTrayIcon::isSystemTrayAvailable())
         m_icon->hide();
 }
 
@@ -41,6 +37,11 @@ QList<int> SystemTrayService::messagesFor(QSystemTrayIcon::ActivationReason reas
 void SystemTrayService::show(const QIcon& icon, const QString& tip) {
     if (!QSystemTrayIcon::isSystemTrayAvailable())
         return;
+    if (!m_icon) {
+        m_icon = new QSystemTrayIcon(this);
+        // No context menu is set: the owner pops up its own menu on the right-button press.
+        connect(m_icon, &QSystemTrayIcon::activated, this, &SystemTrayService::activated);
+    }
     m_icon->setIcon(icon.isNull() ? QApplication::windowIcon() : icon);
     m_icon->setToolTip(tip);
     m_icon->show();

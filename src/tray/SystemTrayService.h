@@ -24,5 +24,7 @@ private:
     void show(const QIcon& icon, const QString& tip);
     void activated(QSystemTrayIcon::ActivationReason reason);
 
-    QSystemTrayIcon* m_icon;
+    // Made when first shown: making it asks the desktop's session bus whether a
+    // StatusNotifierItem host runs, which would hold up the main window's first showing.
+    QSystemTrayIcon* m_icon = nullptr;
 };
