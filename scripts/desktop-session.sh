@@ -1,6 +1,6 @@
-# Sourced by a11y-check.sh and hidpi-shot.sh. Builds Cirrovane, serves today's sample reports
-# with gophernicus on 127.0.0.1, starts Xvfb and writes settings of its own, all in a scratch
-# folder that goes when the calling script ends.
+# Sourced by screenshots.sh, a11y-check.sh and hidpi-shot.sh. Builds Cirrovane, serves today's
+# sample reports with gophernicus on 127.0.0.1, starts Xvfb and writes settings of its own, all
+# in a scratch folder that goes when the calling script ends.
 #
 #   session_start SCREEN CITY...   SCREEN as WIDTHxHEIGHT (96 dots per inch); each CITY an
 #                                  entry such as "Springfield, Illinois [SPI]"
@@ -8,7 +8,11 @@
 #   session_run_app [ENV=VALUE...] starts Cirrovane; its pid is in $app_pid
 #   session_wait_window            waits until the main window shows; its id is in $main
 #   await SECONDS COMMAND...       runs COMMAND every 0.1 s until it succeeds
+#   frame_geometry WINDOW          prints "x y width height" of a window, its frame included
+#   tray_icon                      prints the id of Cirrovane's icon in trayer's panel
+#   shoot "X Y W H" FILE           writes that rectangle of the screen to FILE
 #
+# session_configure_args: CMake options for a build folder that does not exist yet.
 # Environment: CIRROVANE_BUILD_DIR (default build), CIRROVANE_PORT (first port tried, 7070).
 
 repo=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd -P)
@@ -23,6 +27,7 @@ port=""
 pids=()
 app_pid=""
 main=""
+session_configure_args=()
 
 session_cleanup() {
     set +e
@@ -56,9 +61,9 @@ session_start() {
     local screen=$1
     shift
     echo "== Building in $build_dir"
-    local generator=()
-    [ -f "$build_dir/CMakeCache.txt" ] || generator=(-G Ninja)
-    cmake -S "$repo" -B "$build_dir" "${generator[@]}" >/dev/null
+    local fresh=()
+    [ -f "$build_dir/CMakeCache.txt" ] || fresh=(-G Ninja "${session_configure_args[@]}")
+    cmake -S "$repo" -B "$build_dir" "${fresh[@]}" >/dev/null
     cmake --build "$build_dir" --parallel 2 --target cirrovane cirrovane-samplegen
 
     "$build_dir/tools/samplegen/cirrovane-samplegen" \
@@ -113,4 +118,39 @@ session_wait_window() {
         cat "$work/cirrovane.log" >&2
         die "Cirrovane showed no window within 30 seconds"
     }
+}
+
+frame_geometry() {
+    local info x y w h extents l=0 r=0 t=0 b=0
+    info=$(xwininfo -id "$1")
+    x=$(sed -n 's/^ *Absolute upper-left X: *//p' <<<"$info")
+    y=$(sed -n 's/^ *Absolute upper-left Y: *//p' <<<"$info")
+    w=$(sed -n 's/^ *Width: *//p' <<<"$info")
+    h=$(sed -n 's/^ *Height: *//p' <<<"$info")
+    extents=$(xprop -id "$1" -notype _NET_FRAME_EXTENTS 2>/dev/null | sed -n 's/.* = //p' | tr -d ' ')
+    [ -z "$extents" ] || IFS=, read -r l r t b <<<"$extents"
+    echo $((x - l)) $((y - t)) $((w + l + r)) $((h + t + b))
+}
+
+# The application's window inside trayer's panel.
+tray_icon() {
+    local panel px py pw ph id x y w h
+    panel=$(xdotool search --name '^panel$' | head -n1)
+    read -r px py pw ph <<<"$(frame_geometry "$panel")"
+    for id in $(xdotool search --onlyvisible --class cirrovane); do
+        read -r x y w h <<<"$(frame_geometry "$id")"
+        if ((x >= px && y >= py && x + w <= px + pw && y + h <= py + ph)); then
+            echo "$id"
+            return 0
+        fi
+    done
+    return 1
+}
+
+shoot() {
+    local x y w h
+    read -r x y w h <<<"$1"
+    sleep 0.5 # let the last repaint reach the screen
+    import -window root -crop "${w}x${h}+${x}+${y}" +repage "$2"
+    echo "   $2"
 }
