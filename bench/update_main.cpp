@@ -86,7 +86,7 @@ int main(int argc, char* argv[]) {
     SystemBeep beep;
     StampingTray tray;
     frmCirrovane window(AppServices{settings, boxes, clock, beep, tray, QString(),
-                                    ServerAddress{QStringLiteral("127.0.0.1"), port}, [] {}});
+                                    ServerAddress{QStringLiteral("127.0.0.1"), port, {}}, [] {}});
     if (mix) {
         std::printf("%s\n%lld\n", qPrintable(WidgetMix(window)),
                     static_cast<long long>(window.findChildren<QWidget*>().size()));

@@ -37,22 +37,6 @@ QString caption(const std::string& text)
     return QString::fromLatin1(text).replace(QLatin1String("\r\n"), QLatin1String("\n"));
 }
 
-// The heading table is built from the user's weekday names; a name the report's Latin-1
-// text cannot hold stays empty and never matches.
-cirrovane::ForecastCalendar CalendarFor(const QDate& today)
-{
-    cirrovane::ForecastCalendar calendar;
-    calendar.todayWeekday = today.dayOfWeek();
-    const QLocale locale;
-    for (int day = 1; day <= 7; ++day) {
-        const QString name = locale.dayName(day, QLocale::LongFormat).toUpper();
-        const bool latin1 = std::all_of(name.cbegin(), name.cend(),
-                                        [](QChar c) { return c.unicode() <= 0xFF; });
-        if (latin1)
-            calendar.weekdayNames[size_t(day - 1)] = name.toLatin1().toStdString();
-    }
-    return calendar;
-}
 } // namespace
 
 frmCirrovane::frmCirrovane(AppServices services)
@@ -365,7 +349,9 @@ void frmCirrovane::ShowCurrentConditions(int slot, const cirrovane::CurrentCondi
 void frmCirrovane::ShowForecast(int slot)
 {
     const cirrovane::ForecastSections sections = cirrovane::ReadForecastSections(
-        ForecastText[size_t(slot)], CalendarFor(m_services.clock.now().date()),
+        ForecastText[size_t(slot)], // Reports are written in English whatever the user's locale, so the period
+        // headings are matched with English weekday names.
+        cirrovane::EnglishCalendar(m_services.clock.now().date().dayOfWeek()),
         CityCode[size_t(slot)].toStdString());
     if (sections.Statement)
         StatementText[size_t(slot)] = *sections.Statement;

@@ -21,7 +21,11 @@ QStringList ReadCityList(const SettingsStore& store) {
 }
 
 void WriteCityList(SettingsStore& store, const QStringList& entries) {
-    store.WriteSetting(QStringLiteral("NumSelectedCities"), QString::number(entries.size()));
+    // One save for the whole list: saving key by key could leave, after a kill, a count
+    // from one list with the entries of another.
+    QList<std::pair<QString, QString>> values{
+        {QStringLiteral("NumSelectedCities"), QString::number(entries.size())}};
     for (qsizetype i = 0; i < entries.size(); ++i)
-        store.WriteSetting(CityKey(i), entries.at(i));
+        values.append({CityKey(i), entries.at(i)});
+    store.WriteSettings(values);
 }

@@ -10,6 +10,6 @@ class SettingsStore;
 // above 6 is read as 6, and a missing entry is read as "".
 [[nodiscard]] QStringList ReadCityList(const SettingsStore& store);
 
-// Writes the count first, then the entries in list order. Keys beyond the new count keep
-// whatever they held; readers stop at the count.
+// Writes the count and the entries, and saves them together. Keys beyond the new count
+// keep whatever they held; readers stop at the count.
 void WriteCityList(SettingsStore& store, const QStringList& entries);

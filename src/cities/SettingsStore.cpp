@@ -30,3 +30,9 @@ void SettingsStore::WriteSetting(const QString& key, const QString& value) {
     m_settings.setValue(kSection + key, value);
     m_settings.sync();
 }
+
+void SettingsStore::WriteSettings(const QList<std::pair<QString, QString>>& values) {
+    for (const auto& [key, value] : values)
+        m_settings.setValue(kSection + key, value);
+    m_settings.sync();
+}

@@ -116,7 +116,11 @@ void frmOptions::LoadLocations() {
     QFile file(m_locationsPath);
     QByteArray bytes;
     QString problem;
-    if (!file.open(QIODevice::ReadOnly)) {
+    if (info.exists() && !info.isFile()) {
+        // Opening a FIFO or a device could block before any window shows: only a regular
+        // file is read.
+        problem = QStringLiteral("not a regular file.");
+    } else if (!file.open(QIODevice::ReadOnly)) {
         problem = file.errorString();
     } else {
         // One byte past the limit tells a file that is too large; a device that never ends

@@ -2,6 +2,14 @@
 
 #include <QTcpSocket>
 
+#ifdef Q_OS_LINUX
+#include <fcntl.h>
+#include <netinet/in.h>
+#include <netinet/tcp.h>
+#include <sys/socket.h>
+#include <unistd.h>
+#endif
+
 IPPort::IPPort(QObject* parent) : QObject(parent) {}
 
 IPPort::~IPPort()
@@ -18,6 +26,7 @@ void IPPort::drop()
     m_established = false;
     socket->disconnect(this);
     socket->abort();
+    closeEndProbe();
     // The socket may be the sender of the signal being handled right now.
     socket->deleteLater();
 }
@@ -56,9 +65,36 @@ bool IPPort::setDataToSend(const QByteArray& data, QString* error)
     return true;
 }
 
+void IPPort::closeEndProbe()
+{
+#ifdef Q_OS_LINUX
+    if (m_endProbe >= 0)
+        ::close(m_endProbe);
+#endif
+    m_endProbe = -1;
+}
+
+bool IPPort::endedByReset() const
+{
+#ifdef Q_OS_LINUX
+    // A peer's orderly close leaves the connection half open (CLOSE_WAIT) while the probe
+    // holds it; a reset ends it outright.
+    tcp_info info{};
+    socklen_t length = sizeof info;
+    return m_endProbe >= 0 && ::getsockopt(m_endProbe, IPPROTO_TCP, TCP_INFO, &info, &length) == 0 &&
+           info.tcpi_state == TCP_CLOSE;
+#else
+    return false;
+#endif
+}
+
 void IPPort::onSocketConnected()
 {
     m_established = true;
+#ifdef Q_OS_LINUX
+    closeEndProbe();
+    m_endProbe = ::fcntl(int(m_socket->socketDescriptor()), F_DUPFD_CLOEXEC, 0);
+#endif
     if (Option)
         m_socket->setSocketOption(QAbstractSocket::LowDelayOption, 1);
     emit Connected(0, QStringLiteral("OK"));
@@ -90,6 +126,10 @@ void IPPort::onSocketDisconnected()
     onReadyRead(); // whatever arrived with the close
     if (!m_socket)
         return;
+    const bool reset = endedByReset();
     drop();
-    emit Disconnected(0, QString());
+    if (reset)
+        emit Disconnected(1, QStringLiteral("Connection reset by peer"));
+    else
+        emit Disconnected(0, QString());
 }

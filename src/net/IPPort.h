@@ -31,7 +31,8 @@ signals:
     // An attempt ended: StatusCode 0 means connected, anything else failed.
     void Connected(int StatusCode, const QString& Description);
     void DataIn(const QByteArray& Data, bool EOL);
-    // The peer closed the connection (never raised for a close the application asked for).
+    // The peer closed the connection (never raised for a close the application asked for):
+    // StatusCode 0 for an orderly close, anything else for a reset, Description saying so.
     void Disconnected(int StatusCode, const QString& Description);
 
 private:
@@ -40,7 +41,13 @@ private:
     void onReadyRead();
     void onErrorOccurred();
     void onSocketDisconnected();
+    void closeEndProbe();
+    [[nodiscard]] bool endedByReset() const;
 
     QPointer<QTcpSocket> m_socket;
     bool m_established = false;
+    // A second descriptor of the open connection. The socket reports a reset as the plain end
+    // of the data and closes its own descriptor before saying so; this one outlives it, so the
+    // connection's end state can still be read when the close is reported.
+    int m_endProbe = -1;
 };

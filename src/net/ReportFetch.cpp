@@ -66,18 +66,30 @@ bool ReportFetch::RequestReport(int slot, const QString& code, int optionIndex)
     if (m_port.connected())
         m_port.setConnected(false);
     m_view.setStatus(QStringLiteral("Making Connection to weather server for ") + code);
+    if (!m_server.error.isEmpty()) {
+        // A mistyped server setting must not send the request to some other service.
+        m_connectError = m_server.error;
+        m_state = State::ConnectFailed;
+        return failConnection();
+    }
     m_port.RemoteHost = m_server.host;
     m_port.RemotePort = m_server.port;
     m_port.setConnected(true);
 
-    waitUntil([this] { return m_port.connected() || m_state == State::Cancelled; },
-              m_timeouts.connect, id);
+    waitUntil(
+        [this] {
+            return m_port.connected() || m_state == State::Cancelled ||
+                   m_state == State::ConnectFailed;
+        },
+        m_timeouts.connect, id);
     if (!current(id))
         return false; // replaced by a newer request, or the application is ending
     if (m_state == State::Cancelled) {
         m_view.clearViewButton(optionIndex);
         return false;
     }
+    if (m_state == State::ConnectFailed)
+        return failConnection();
     if (!m_port.connected()) {
         m_port.setConnected(false); // withdraw an attempt still under way
         m_state = State::Failed;
@@ -121,16 +133,38 @@ bool ReportFetch::AwaitReply()
         m_view.setStatus(kIdleAfterFailure);
         return false;
     case State::TooLarge:
-        BusyPointer::set(false);
-        inform(QStringLiteral("Can't get forecast for ") + m_code +
-               QStringLiteral(": the report is larger than 1 MB."));
-        m_view.clearViewButton(m_optionIndex);
-        m_view.setStatus(kIdleAfterFailure);
-        return false;
+        return failReply(QStringLiteral(": the report is larger than 1 MB."));
+    case State::Reset:
+        return failReply(QStringLiteral(": the connection was reset."));
+    case State::Empty:
+        return failReply(QStringLiteral(": the server sent nothing."));
     default: // cancelled
         m_view.clearViewButton(m_optionIndex);
         return false;
     }
+}
+
+// A failed attempt ends its wait at once with one message, and the status line never
+// claims a connection that was not made.
+bool ReportFetch::failConnection()
+{
+    m_port.setConnected(false);
+    BusyPointer::set(false);
+    inform(QStringLiteral("Connection failed for ") + m_code + QStringLiteral(": \r\n") +
+           m_connectError + QStringLiteral("\r\n\r\n"));
+    m_view.setStatus(kIdleAfterFailure);
+    m_view.clearViewButton(m_optionIndex);
+    return false;
+}
+
+// Nothing is stored for a reply that is not a whole report; the row keeps what it showed.
+bool ReportFetch::failReply(const QString& reason)
+{
+    BusyPointer::set(false);
+    inform(QStringLiteral("Can't get forecast for ") + m_code + reason);
+    m_view.clearViewButton(m_optionIndex);
+    m_view.setStatus(kIdleAfterFailure);
+    return false;
 }
 
 void ReportFetch::Cancel()
@@ -166,10 +200,14 @@ void ReportFetch::Shutdown()
 
 void ReportFetch::onConnected(int statusCode, const QString& description)
 {
+    if (m_state != State::Connecting)
+        return;
+    if (statusCode != 0) {
+        m_connectError = description;
+        setState(State::ConnectFailed);
+        return;
+    }
     m_view.setStatus(QStringLiteral("Connected to Weather Server"));
-    if (statusCode != 0)
-        inform(QStringLiteral("Connection failed for ") + m_code + QStringLiteral(": \r\n") +
-               description + QStringLiteral("\r\n\r\n"));
     emit wake();
 }
 
@@ -187,13 +225,20 @@ void ReportFetch::onDataIn(const QByteArray& data)
     m_received.append(data.constData(), size_t(data.size()));
 }
 
-void ReportFetch::onDisconnected()
+void ReportFetch::onDisconnected(int statusCode)
 {
     if (m_state != State::Receiving)
         return;
+    BusyPointer::set(false);
+    if (statusCode != 0 || m_received.empty()) {
+        // A reset cuts the report short, and an empty reply is no report: neither is parsed.
+        m_received.clear();
+        m_view.setStatus(kIdleAfterFailure);
+        setState(statusCode != 0 ? State::Reset : State::Empty);
+        return;
+    }
     m_view.storeReport(m_slot, m_received);
     m_received.clear();
     m_view.setStatus(kIdleAfterReply);
-    BusyPointer::set(false);
     setState(State::Closed);
 }

@@ -49,7 +49,18 @@ signals:
     void wake();
 
 private:
-    enum class State { Idle, Connecting, Receiving, Closed, Failed, Cancelled, TooLarge };
+    enum class State {
+        Idle,
+        Connecting,
+        ConnectFailed, // the attempt itself failed: refused, no such host, a bad address
+        Receiving,
+        Closed,
+        Failed,
+        Cancelled,
+        TooLarge,
+        Reset, // the connection was reset: what arrived is not a whole report
+        Empty, // the server closed without sending anything
+    };
 
     // Runs the interface until `done` holds, the request is replaced, or the deadline passes.
     template <typename Done> void waitUntil(Done done, std::chrono::milliseconds timeout, int id);
@@ -57,8 +68,10 @@ private:
     void setState(State state);
     void onConnected(int statusCode, const QString& description);
     void onDataIn(const QByteArray& data);
-    void onDisconnected();
+    void onDisconnected(int statusCode);
     void inform(const QString& text);
+    bool failConnection();
+    bool failReply(const QString& reason);
 
     FetchView& m_view;
     MessageBoxes& m_boxes;
@@ -73,6 +86,7 @@ private:
     int m_slot = 0;
     int m_optionIndex = 0;
     QString m_code;
+    QString m_connectError; // why the attempt failed, for its one message
     std::string m_received;
     bool m_shutdown = false;
 };

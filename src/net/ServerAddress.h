@@ -5,10 +5,14 @@
 struct ServerAddress {
     QString host;
     quint16 port = 70;
+    // Set when the address given cannot be used; nothing is then connected to.
+    QString error;
 };
 
-// "host", "host:port" or "[v6-address]:port"; the port is 70 when absent or unusable.
+// "host", "host:port" or "[v6-address]:port"; the port is 70 when absent. A port that is
+// not a whole number from 1 to 65535 ("host:0", "host:abc", "host:") sets `error`.
 [[nodiscard]] ServerAddress ParseServerAddress(const QString& text);
 
-// The weather server: $CIRROVANE_SERVER when set, else the host chosen at build time.
+// The weather server: $CIRROVANE_SERVER when set, else the host chosen at build time. A bad
+// setting's error names the variable and its value.
 [[nodiscard]] ServerAddress WeatherServer();

@@ -24,12 +24,12 @@ struct ForecastSections {
 // no clock and no locale of its own.
 struct ForecastCalendar {
     int todayWeekday = 1; // 1 = Monday ... 7 = Sunday
-    // Full weekday names of the user's locale, Monday first, already upper-cased, as
-    // Latin-1 bytes. An empty name (one the report's character set cannot hold) never matches.
+    // Full weekday names, Monday first, upper-cased, as Latin-1 bytes. An empty name never
+    // matches.
     std::array<std::string, 7> weekdayNames;
 };
 
-// English names, for tests and tools.
+// The English names the reports use for their period headings.
 [[nodiscard]] ForecastCalendar EnglishCalendar(int todayWeekday);
 
 // The 17 period headings in the order they are looked for: " TODAY...", " AFTERNOON...",

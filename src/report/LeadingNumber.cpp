@@ -60,8 +60,10 @@ std::optional<std::int16_t> fitted(std::int64_t v) {
     return static_cast<std::int16_t>(v);
 }
 
+// "&H" and "&O" read a plain unsigned integer: &H8000 and &HFFFF lie above 32767 and
+// fail like any other value outside the 16-bit range, rather than wrapping to negatives.
 std::optional<std::int16_t> readBased(Reader& r, int base) {
-    constexpr std::uint64_t cap = 0x1'0000'0000ULL; // anything at or above is out of range
+    constexpr std::uint64_t cap = 0x1'0000ULL; // anything at or above is out of range
     std::uint64_t value = 0;
     for (int d = digitValue(r.peek(), base); d >= 0; d = digitValue(r.peek(), base)) {
         value = value * static_cast<std::uint64_t>(base) + static_cast<std::uint64_t>(d);
@@ -69,35 +71,27 @@ std::optional<std::int16_t> readBased(Reader& r, int base) {
             value = cap;
         r.next();
     }
-    if (value <= 0xFFFF)
-        return static_cast<std::int16_t>(static_cast<std::uint16_t>(value));
-    if (value < cap)
-        return fitted(static_cast<std::int32_t>(static_cast<std::uint32_t>(value)));
-    return std::nullopt;
+    return fitted(static_cast<std::int64_t>(value));
 }
 
 // Exponent digits beyond this cannot change the outcome: the value is then either far
 // outside the 16-bit range or rounds to 0.
 constexpr std::int64_t exponentCap = 1'000'000'000;
 
+// The exponent is E or D followed straight by digits; a sign after the letter is not part
+// of the number, so "1E-1" reads as 1.
 std::int64_t readExponent(Reader& r) {
     const auto start = r.mark();
     if (!r.take('E') && !r.take('D'))
         return 0;
-    bool negative = false;
-    if (r.peek() == '+' || r.peek() == '-') {
-        negative = r.peek() == '-';
-        r.next();
-    }
     if (!isDigit(r.peek())) {
-        // "1E" or "1E+" without digits: the exponent is not part of the number.
         r.reset(start);
         return 0;
     }
     std::int64_t e = 0;
     for (; isDigit(r.peek()); r.next())
         e = e < exponentCap ? e * 10 + (r.peek() - '0') : exponentCap;
-    return negative ? -e : e;
+    return e;
 }
 
 std::optional<std::int16_t> readDecimal(Reader& r) {
@@ -108,26 +102,27 @@ std::optional<std::int16_t> readDecimal(Reader& r) {
     }
     std::string digits;     // integer and fraction digits, leading zeros dropped
     std::int64_t point = 0; // digits of `digits` that stand before the decimal point
-    bool any = false;
+    if (!isDigit(r.peek()))
+        return 0; // ".7": the digits come before the point
     for (; isDigit(r.peek()); r.next()) {
-        any = true;
         if (!digits.empty() || r.peek() != '0') {
             digits += r.peek();
             ++point;
         }
     }
+    // A point belongs to the number only with digits after it: "1.E2" reads as 1.
+    const auto beforePoint = r.mark();
     if (r.peek() == '.') {
         r.next();
+        if (!isDigit(r.peek()))
+            r.reset(beforePoint); // reading stops at the point, before any exponent
         for (; isDigit(r.peek()); r.next()) {
-            any = true;
             if (!digits.empty() || r.peek() != '0')
                 digits += r.peek();
             else
                 --point;
         }
     }
-    if (!any)
-        return 0;
     point += readExponent(r);
     if (digits.empty() || point < 0)
         return 0; // zero, or below 0.1: rounds to 0

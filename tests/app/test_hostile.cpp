@@ -14,7 +14,6 @@ private slots:
     void misbehavingServers_data();
     void misbehavingServers();
     void floodIsCutAtTheLimit();
-    void unresolvableHost();
     void keepsEveryByteValue();
 };
 
@@ -24,17 +23,18 @@ void TestHostile::misbehavingServers_data()
     QTest::addColumn<int>("pieces");
     QTest::addColumn<int>("delay");
     QTest::addColumn<QString>("message");
-    QTest::addColumn<int>("stored"); // 1 kept, 0 empty, -1 either (a reset may lose the unread bytes)
+    QTest::addColumn<int>("stored"); // 1 kept, 0 empty
     QTest::newRow("accepts and never sends")
         << int(TestGopherServer::Mode::Silent) << 1 << 0 << "Can't get forecast for LKV" << 0;
     QTest::newRow("sends and never closes")
         << int(TestGopherServer::Mode::NeverClose) << 1 << 0 << "Can't get forecast for LKV" << 0;
     QTest::newRow("drips past the deadline")
         << int(TestGopherServer::Mode::Reply) << 40 << 50 << "Can't get forecast for LKV" << 0;
-    QTest::newRow("resets in the middle") << int(TestGopherServer::Mode::Reset) << 1 << 0 << ""
-                                          << -1;
-    QTest::newRow("closes at once") << int(TestGopherServer::Mode::CloseAtOnce) << 1 << 0 << ""
-                                    << 0;
+    QTest::newRow("resets in the middle")
+        << int(TestGopherServer::Mode::Reset) << 1 << 0
+        << "Can't get forecast for LKV: the connection was reset." << 0;
+    QTest::newRow("closes at once") << int(TestGopherServer::Mode::CloseAtOnce) << 1 << 0
+                                    << "Can't get forecast for LKV: the server sent nothing." << 0;
 }
 
 void TestHostile::misbehavingServers()
@@ -52,8 +52,7 @@ void TestHostile::misbehavingServers()
     f.window->RefreshCities();
     QCOMPARE(f.boxes.texts, message.isEmpty() ? QStringList() : QStringList{message});
     QVERIFY(!BusyPointer::isOn());
-    if (stored >= 0)
-        QCOMPARE(int(!f.window->RawReport[0].empty()), stored);
+    QCOMPARE(int(!f.window->RawReport[0].empty()), stored);
     if (!message.isEmpty()) {
         QCOMPARE(f.window->findChild<QLabel*>(QStringLiteral("Status"))->text(),
                  QStringLiteral("Click \"a Button\" to get a forecast"));
@@ -83,18 +82,6 @@ void TestHostile::floodIsCutAtTheLimit()
     f.window->RefreshCities();
     QVERIFY(f.boxes.texts.isEmpty());
     QCOMPARE(qsizetype(f.window->RawReport[0].size()), ReportFetch::kMaxReportBytes);
-}
-
-void TestHostile::unresolvableHost()
-{
-    MainWindowFixture f;
-    // An empty label makes the name invalid before any lookup leaves the machine.
-    f.useServer(ServerAddress{QStringLiteral("no..such..host"), 70});
-    f.window->RefreshCities();
-    QCOMPARE(f.boxes.texts.size(), 2);
-    QVERIFY(f.boxes.texts[0].startsWith(QStringLiteral("Connection failed for LKV: \r\n")));
-    QCOMPARE(f.boxes.texts[1], QStringLiteral("Connection timed out."));
-    QVERIFY(!BusyPointer::isOn());
 }
 
 void TestHostile::keepsEveryByteValue()

@@ -2,9 +2,11 @@
 #include "CityRow.h"
 #include "ForecastPanel.h"
 #include "MainWindowFixture.h"
+#include "StallingListener.h"
 
 #include <QApplication>
 #include <QDialog>
+#include <QElapsedTimer>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -52,6 +54,7 @@ private slots:
     void sendsTheRequestLine();
     void storesAReplyInPiecesWhole();
     void emptyReplyFetchesAgain();
+    void refusedConnection_data();
     void refusedConnection();
     void replyThatNeverEnds();
     void cancelInEachWait_data();
@@ -59,6 +62,8 @@ private slots:
     void cycleFetchesInSlotOrder();
     void fetchedReportFillsItsRow();
     void forecastPanelOpensAndCloses();
+    void periodHeadingsWhateverTheLocale_data();
+    void periodHeadingsWhateverTheLocale();
     void textViewerReturnsToCurrentConditions();
     void exitInsideAWait();
     void trayHandOver();
@@ -96,36 +101,75 @@ void TestMainWindow::storesAReplyInPiecesWhole()
     QCOMPARE(QByteArray::fromStdString(f.window->RawReport[0]), reply);
 }
 
+// An empty reply is no report: nothing is parsed, the row keeps what it showed, the user
+// hears why, and the next click fetches again.
 void TestMainWindow::emptyReplyFetchesAgain()
 {
     MainWindowFixture f;
-    f.server.mode = TestGopherServer::Mode::CloseAtOnce;
     f.window->RefreshCities();
+    QCOMPARE(f.window->row(0)->lblTemp->text(), QStringLiteral("0"));
+    f.window->row(0)->lblTemp->setText(QStringLiteral("71"));
+
+    f.server.mode = TestGopherServer::Mode::CloseAtOnce;
+    f.window->RawReport[0].clear();
+    f.window->ForecastText[0].clear();
+    f.window->row(0)->clear(0);
+    f.window->selectViewButton(0);
     QVERIFY(f.window->RawReport[0].empty());
-    QVERIFY(f.boxes.texts.isEmpty());
+    QCOMPARE(f.boxes.texts, QStringList{QStringLiteral("Can't get forecast for LKV: the server sent nothing.")});
+    QCOMPARE(f.window->row(0)->lblTemp->text(), QStringLiteral("71"));
+    QCOMPARE(status(*f.window), QStringLiteral("Click \"a Button\" to get a forecast"));
+    QVERIFY(!f.window->row(0)->viewButton(0)->isChecked());
+    QVERIFY(!BusyPointer::isOn());
 
     f.server.mode = TestGopherServer::Mode::Reply;
     f.window->selectViewButton(2); // Txt of the same row
-    QCOMPARE(f.server.requests.size(), 2);
+    QCOMPARE(f.server.requests.size(), 3);
     QCOMPARE(f.window->RawReport[0], std::string("Report for LKV\r\n"));
+}
+
+// A failed attempt is told once, at once, and the status line never claims a connection.
+void TestMainWindow::refusedConnection_data()
+{
+    QTest::addColumn<QString>("server"); // "refused", "unresolvable" or "bad port"
+    QTest::addColumn<QString>("reason");
+    QTest::newRow("refused") << "refused" << "";
+    QTest::newRow("unresolvable") << "unresolvable" << "";
+    QTest::newRow("bad port setting") << "bad port"
+                                      << "CIRROVANE_SERVER=127.0.0.1:abc cannot be used";
 }
 
 void TestMainWindow::refusedConnection()
 {
+    QFETCH(QString, server);
+    QFETCH(QString, reason);
     MainWindowFixture f;
-    f.useServer(MainWindowFixture::refusingServer());
+    ServerAddress address = MainWindowFixture::refusingServer();
+    if (server == QLatin1String("unresolvable"))
+        address = ServerAddress{QStringLiteral("no..such..host"), 70, {}}; // never leaves the machine
+    if (server == QLatin1String("bad port")) {
+        qputenv("CIRROVANE_SERVER", "127.0.0.1:abc");
+        address = WeatherServer();
+        qunsetenv("CIRROVANE_SERVER");
+    }
+    f.useServer(address, std::chrono::seconds(20));
+    QStringList statusAtBox;
+    f.boxes.onInform = [&](const QString&) { statusAtBox << status(*f.window); };
 
-    QStringList seenAtOnce;
-    during(200, [&] { seenAtOnce = f.boxes.texts; });
+    QElapsedTimer timer;
+    timer.start();
     f.window->RefreshCities();
-    QCOMPARE(seenAtOnce.size(), 1);
-    QVERIFY(seenAtOnce[0].startsWith(QStringLiteral("Connection failed for LKV: \r\n")));
-    QVERIFY(seenAtOnce[0].endsWith(QStringLiteral("\r\n\r\n")));
-    QCOMPARE(f.boxes.texts.size(), 2);
-    QCOMPARE(f.boxes.texts[1], QStringLiteral("Connection timed out."));
+    QVERIFY(timer.elapsed() < 10000); // ended by the failure, not by the deadline
+    QCOMPARE(f.boxes.texts.size(), 1);
+    QVERIFY(f.boxes.texts[0].startsWith(QStringLiteral("Connection failed for LKV: \r\n")));
+    QVERIFY(f.boxes.texts[0].endsWith(QStringLiteral("\r\n\r\n")));
+    QVERIFY(f.boxes.texts[0].contains(reason));
+    QCOMPARE(statusAtBox.size(), 1);
+    QVERIFY(statusAtBox[0] != QStringLiteral("Connected to Weather Server"));
     QCOMPARE(status(*f.window), QStringLiteral("Click \"a Button\" to get a forecast"));
     QVERIFY(!f.window->row(0)->viewButton(0)->isChecked());
     QVERIFY(!BusyPointer::isOn());
+    QCOMPARE(f.server.requests.size(), 0);
 }
 
 void TestMainWindow::replyThatNeverEnds()
@@ -151,7 +195,6 @@ void TestMainWindow::cancelInEachWait_data()
 {
     QTest::addColumn<bool>("connecting");
     QTest::newRow("reply wait") << false;
-    // After a refused attempt the connection wait runs on to its deadline; Cancel ends it.
     QTest::newRow("connection wait") << true;
 }
 
@@ -160,8 +203,9 @@ void TestMainWindow::cancelInEachWait()
     QFETCH(bool, connecting);
     MainWindowFixture f;
     f.server.mode = TestGopherServer::Mode::Silent;
-    f.useServer(connecting ? MainWindowFixture::refusingServer()
-                           : ServerAddress{QStringLiteral("127.0.0.1"), f.server.port()},
+    const StallingListener stalling;
+    f.useServer(connecting ? stalling.address()
+                           : ServerAddress{QStringLiteral("127.0.0.1"), f.server.port(), {}},
                 std::chrono::seconds(20));
     bool busyDuringWait = false;
     during(300, [&] {
@@ -174,7 +218,7 @@ void TestMainWindow::cancelInEachWait()
     QVERIFY(timer.elapsed() < 10000); // the wait ended on Cancel, not at its deadline
     QVERIFY(busyDuringWait);
     QVERIFY(!BusyPointer::isOn());
-    QCOMPARE(f.boxes.texts.size(), connecting ? 1 : 0); // no "Connection timed out."
+    QCOMPARE(f.boxes.texts, QStringList{}); // no "Connection timed out."
     QCOMPARE(status(*f.window), QStringLiteral("Click \"a Button\" to get a forecast"));
     QVERIFY(f.window->RawReport[0].empty());
     QCOMPARE(f.window->row(0)->lblTemp->text(), QStringLiteral("N/A"));
@@ -253,6 +297,34 @@ void TestMainWindow::forecastPanelOpensAndCloses()
     f.window->selectViewButton(1); // Ext of the first city keeps row 0 above the panel
     QVERIFY(row0->isVisibleTo(f.window.get()));
     QCOMPARE(f.server.requests.size(), 3);
+}
+
+void TestMainWindow::periodHeadingsWhateverTheLocale_data()
+{
+    QTest::addColumn<QLocale>("locale");
+    QTest::newRow("English") << QLocale(QLocale::English, QLocale::UnitedStates);
+    QTest::newRow("German") << QLocale(QLocale::German, QLocale::Germany);
+    QTest::newRow("Japanese") << QLocale(QLocale::Japanese, QLocale::Japan);
+}
+
+// Reports name their periods in English, so a user's own weekday names never decide which
+// box a period goes to.
+void TestMainWindow::periodHeadingsWhateverTheLocale()
+{
+    QFETCH(QLocale, locale);
+    const QLocale before;
+    QLocale::setDefault(locale);
+    MainWindowFixture f; // its clock reads Monday, 14 December 2026
+    answerEveryCodeWith(f, readFixture(QStringLiteral("statement.txt")));
+    f.window->RefreshCities();
+    f.window->selectViewButton(1);
+    QLocale::setDefault(before);
+
+    ForecastPanel* panel = f.window->panel();
+    const QStringList expected{"Snow likely. High 30.", "Cloudy. Low 20.", "Sunny. High 35"};
+    for (int k = 0; k < expected.size(); ++k)
+        QCOMPARE(panel->txtForecast[size_t(k)]->toPlainText().trimmed(), expected[k]);
+    QCOMPARE(panel->lblForeHead[2]->text().trimmed(), QStringLiteral("Tuesday..."));
 }
 
 void TestMainWindow::textViewerReturnsToCurrentConditions()

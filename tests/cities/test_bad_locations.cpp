@@ -11,6 +11,8 @@
 #include <QTest>
 #include <QTreeWidget>
 
+#include <sys/stat.h>
+
 // Damaged locations files opened through the Options dialog: no crash, every record that
 // can be read becomes a node, and a file the user has to replace is named in a message.
 namespace {
@@ -166,6 +168,37 @@ private slots:
             QCOMPARE(list->item(0)->text(), added);
         else
             QCOMPARE(boxes.texts, expected + QStringList{"Must select a City name only."});
+    }
+
+    // Only a regular file is opened: a FIFO would block before the picker shows. Whatever
+    // stands in the file's place, the message names the file.
+    void notARegularFile_data() {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("missing") << "missing" << "No such file or directory";
+        QTest::newRow("FIFO") << "fifo" << "not a regular file.";
+        QTest::newRow("folder") << "folder" << "not a regular file.";
+    }
+
+    void notARegularFile() {
+        QFETCH(QString, kind);
+        QFETCH(QString, reason);
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("CirrovaneLocations.txt"));
+        if (kind == QLatin1String("fifo"))
+            QCOMPARE(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+        else if (kind == QLatin1String("folder"))
+            QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("CirrovaneLocations.txt")));
+
+        SettingsStore store(dir.filePath(QStringLiteral("Cirrovane.ini")));
+        RecordingMessageBoxes boxes;
+        frmOptions dlg(store, boxes, path);
+        auto* view = dlg.findChild<QTreeWidget*>(QStringLiteral("TreeView1"));
+        QCOMPARE(view->topLevelItem(0)->childCount(), 0);
+        QCOMPARE(boxes.texts,
+                 QStringList{QStringLiteral("Cannot read the city list CirrovaneLocations.txt "
+                                            "from %1: %2")
+                                 .arg(QDir::toNativeSeparators(dir.path()), reason)});
     }
 };
 

@@ -2,8 +2,12 @@
 #include "SettingsStore.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <sys/inotify.h>
+#include <unistd.h>
 
 class TestSettingsStore : public QObject {
     Q_OBJECT
@@ -71,6 +75,39 @@ private slots:
         WriteCityList(store, {});
         QCOMPARE(store.ReadSetting(QStringLiteral("NumSelectedCities")), QStringLiteral("0"));
         QCOMPARE(ReadCityList(store), QStringList{});
+    }
+
+    // The whole list reaches the disk in one step: the file is replaced once, by renaming a
+    // finished copy over it, under the store's lock file.
+    void listIsSavedInOneStep() {
+        SettingsStore store(iniPath());
+        WriteCityList(store, {"a", "b"});
+        const QString name = QFileInfo(iniPath()).fileName();
+
+        const int watch = inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+        QVERIFY(watch >= 0);
+        QVERIFY(inotify_add_watch(watch, QFile::encodeName(m_dir.path()).constData(),
+                                  IN_MOVED_TO | IN_CREATE) >= 0);
+        WriteCityList(store, {"Springfield, Illinois [SPI]", "Albany, New York [ALB]",
+                              "Asheville, North Carolina [AVL]", "d", "e", "f"});
+        int replaced = 0;
+        bool locked = false;
+        alignas(inotify_event) char buffer[16384];
+        for (ssize_t n; (n = ::read(watch, buffer, sizeof buffer)) > 0;) {
+            for (char* p = buffer; p < buffer + n;) {
+                const auto* event = reinterpret_cast<const inotify_event*>(p);
+                const QString file = event->len ? QFile::decodeName(event->name) : QString();
+                if (file == name && (event->mask & IN_MOVED_TO))
+                    ++replaced;
+                if (file == name + QStringLiteral(".lock") && (event->mask & IN_CREATE))
+                    locked = true;
+                p += sizeof(inotify_event) + event->len;
+            }
+        }
+        ::close(watch);
+        QCOMPARE(replaced, 1);
+        QVERIFY(locked);
+        QCOMPARE(ReadCityList(SettingsStore(iniPath())).size(), 6);
     }
 
 private:

@@ -38,7 +38,7 @@ std::unique_ptr<MainWindowFixture> interopWindow(const QStringList& codes, quint
     auto w = std::make_unique<MainWindowFixture>(entries);
     w->clock.time =
         QDateTime(QDate::fromString(QLatin1String(kReportDate), Qt::ISODate), QTime(9, 0));
-    w->useServer(ServerAddress{QStringLiteral("127.0.0.1"), port}, std::chrono::seconds(30));
+    w->useServer(ServerAddress{QStringLiteral("127.0.0.1"), port, {}}, std::chrono::seconds(30));
     return w;
 }
 

@@ -23,7 +23,7 @@ struct MainWindowFixture {
         settings.WriteSetting(QStringLiteral("NumSelectedCities"), QString::number(entries.size()));
         for (int i = 0; i < entries.size(); ++i)
             settings.WriteSetting(QStringLiteral("City%1").arg(i), entries[i]);
-        useServer(ServerAddress{QStringLiteral("127.0.0.1"), server.port()});
+        useServer(ServerAddress{QStringLiteral("127.0.0.1"), server.port(), {}});
     }
 
     // A fresh window that talks to `address`, with both deadlines set to `deadline`.
@@ -42,7 +42,7 @@ struct MainWindowFixture {
     {
         QTcpServer probe;
         probe.listen(QHostAddress::LocalHost, 0);
-        return ServerAddress{QStringLiteral("127.0.0.1"), probe.serverPort()};
+        return ServerAddress{QStringLiteral("127.0.0.1"), probe.serverPort(), {}};
     }
 
     QTemporaryDir dir;

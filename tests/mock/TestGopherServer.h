@@ -10,6 +10,8 @@
 
 #include <functional>
 
+#include <sys/socket.h>
+
 // A Gopher server inside the test, on 127.0.0.1. It reads one request line and answers as
 // told: the reply for the selector's code, in pieces, and then closes (or not).
 class TestGopherServer : public QObject {
@@ -86,11 +88,16 @@ private:
             return;
         case Mode::Silent:
             return;
-        case Mode::Reset:
+        case Mode::Reset: {
             socket->write(reply.left(reply.size() / 2));
             socket->flush();
+            // A zero linger time makes the close a reset rather than an orderly end.
+            const linger hard{1, 0};
+            ::setsockopt(int(socket->socketDescriptor()), SOL_SOCKET, SO_LINGER, &hard,
+                         sizeof hard);
             socket->abort();
             return;
+        }
         default:
             break;
         }

@@ -79,11 +79,22 @@ void TestCurrentConditions::temperature_data() {
     QTest::newRow("plus sign") << QByteArray("+81") << 81 << TempColor::Red;
     QTest::newRow("exponent E") << QByteArray("4.5e1") << 45 << TempColor::Black;
     QTest::newRow("exponent D") << QByteArray("1D2") << 100 << TempColor::Red;
-    QTest::newRow("negative exponent") << QByteArray("4000E-2") << 40 << TempColor::Black;
+    QTest::newRow("exponent digits only") << QByteArray("2E1") << 20 << TempColor::Blue;
+    QTest::newRow("signed exponent ends the reading")
+        << QByteArray("4000E-2") << 4000 << TempColor::Red;
+    QTest::newRow("minus after E") << QByteArray("1E-1") << 1 << TempColor::Blue;
+    QTest::newRow("plus after E") << QByteArray("2E+1") << 2 << TempColor::Blue;
+    QTest::newRow("no digits before the point") << QByteArray(".7") << 0 << TempColor::Blue;
+    QTest::newRow("point without digits, then E") << QByteArray("1.E2") << 1 << TempColor::Blue;
+    QTest::newRow("point without digits, then D") << QByteArray("5.D1") << 5 << TempColor::Blue;
+    QTest::newRow("point at the end") << QByteArray("45.") << 45 << TempColor::Black;
     QTest::newRow("exponent without digits") << QByteArray("50E+") << 50 << TempColor::Black;
     QTest::newRow("tabs and line feeds skipped") << QByteArray("\t6\n5") << 65 << TempColor::Black;
     QTest::newRow("hexadecimal") << QByteArray("&H3c") << 60 << TempColor::Black;
-    QTest::newRow("hexadecimal 16-bit negative") << QByteArray("&hFFFF") << -1 << TempColor::Blue;
+    QTest::newRow("hexadecimal FFFF is out of range") << QByteArray("&HFFFF") << 0 << TempColor::Blue;
+    QTest::newRow("hexadecimal 8000 is out of range") << QByteArray("&H8000") << 0 << TempColor::Blue;
+    QTest::newRow("hexadecimal 7FFF") << QByteArray("&h7FFF") << 32767 << TempColor::Red;
+    QTest::newRow("octal 177777 is out of range") << QByteArray("&O177777") << 0 << TempColor::Blue;
     QTest::newRow("hexadecimal 32-bit, out of range")
         << QByteArray("&H10000") << 0 << TempColor::Blue;
     QTest::newRow("octal") << QByteArray("&o120") << 80 << TempColor::Red;
@@ -93,7 +104,7 @@ void TestCurrentConditions::temperature_data() {
     QTest::newRow("rounds past upper bound") << QByteArray("32767.5") << 0 << TempColor::Blue;
     QTest::newRow("lower bound by rounding") << QByteArray("-32768.5") << -32768 << TempColor::Blue;
     QTest::newRow("huge exponent") << QByteArray("1E999999999999999999") << 0 << TempColor::Blue;
-    QTest::newRow("tiny value") << QByteArray("5E-999999999999999999") << 0 << TempColor::Blue;
+    QTest::newRow("small value") << QByteArray("0.0000049") << 0 << TempColor::Blue;
     QTest::newRow("thousands of digits") << QByteArray(5000, '9') << 0 << TempColor::Blue;
     QTest::newRow("thousands of leading zeros")
         << QByteArray(5000, '0') + "81.5" << 82 << TempColor::Red;
