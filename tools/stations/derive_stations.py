@@ -12,9 +12,11 @@
 
 A code is mapped only when the National Weather Service index holds the id as an
 observation station in the code's state (or names the city, for a field across a state
-line), and either OurAirports ties the id to the code near the city, or the index itself
-names the city for K plus the code (New York's Central Park is no airport). Everything
-else is left out and listed on stderr with the reason; nothing is guessed. Neither list is
+line), and OurAirports ties the id to the code at a field in or near the city: its names
+mention the city, or it lies within NEAR_CITY_KM of a place filed under the city. Only when
+OurAirports ties no such field to the code is K plus the code taken, and then only if the
+index names the city for it (New York's Central Park is no airport). Everything else is
+left out and listed on stderr with the reason; nothing is guessed. Neither list is
 kept in the repository: only the derived mapping is.
 """
 import argparse
@@ -158,22 +160,25 @@ def main():
     with open(args.locations, encoding="utf-8-sig", newline="") as f:
         locations = [r for r in csv.reader(f) if len(r) >= 3]
 
+    results = [(code, *choose(state, city, code, airports, towns, nws))
+               for state, city, code in (r[:3] for r in locations)]
+    alone = [f"{code} ({sid})" for code, sid, why in results if sid and why.endswith(" alone")]
     print("# Observation station id for each code in CirrovaneLocations.txt: CODE,STATIONID")
     print("# Ids are ICAO codes taken from OurAirports' airport list for the United States,")
     print("# each confirmed as an observation station in the National Weather Service's")
-    print("# current-observations station index (New York's KNYC, Central Park, from that")
-    print("# index alone). Derived by tools/stations/derive_stations.py; codes that could not")
-    print("# be confirmed are left out and listed in the README.")
+    print("# current-observations station index" +
+          (f"; from that index alone: {', '.join(alone)}." if alone else "."))
+    print("# Derived by tools/stations/derive_stations.py; codes that could not be confirmed")
+    print("# are left out and listed in the README.")
     left_out = 0
-    for state, city, code in (r[:3] for r in locations):
-        sid, why = choose(state, city, code, airports, towns, nws)
+    for code, sid, why in results:
         if sid is None:
             left_out += 1
-            print(f"left out {code} ({city}, {state}): {why}", file=sys.stderr)
+            print(f"left out {code}: {why}", file=sys.stderr)
             continue
         print(f"{code},{sid}")
         print(f"{code} -> {sid}: {why}", file=sys.stderr)
-    print(f"{len(locations) - left_out} mapped, {left_out} left out", file=sys.stderr)
+    print(f"{len(results) - left_out} mapped, {left_out} left out", file=sys.stderr)
 
 
 if __name__ == "__main__":
