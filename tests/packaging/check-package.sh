@@ -64,6 +64,7 @@ usr=$root/usr
 [ -x "$usr/bin/cirrovane" ] || fail "no executable usr/bin/cirrovane"
 expected=(
     share/cirrovane/CirrovaneLocations.txt
+    share/cirrovane/CirrovaneStations.txt
     share/applications/cirrovane.desktop
     share/metainfo/example.melkora.cirrovane.metainfo.xml
     share/icons/hicolor/scalable/apps/cirrovane.svg
