@@ -7,7 +7,6 @@
 #include "StationRandom.h"
 
 #include <array>
-#include <cctype>
 
 namespace cirrovane::samplegen {
 
