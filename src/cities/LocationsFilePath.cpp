@@ -1,16 +1,7 @@
 #include "LocationsFilePath.h"
 
-#include <QCoreApplication>
-#include <QDir>
-#include <QFileInfo>
+#include "DataFilePath.h"
 
 QString LocationsFilePath() {
-    const QString name = QStringLiteral("CirrovaneLocations.txt");
-    const QDir appDir(QCoreApplication::applicationDirPath());
-    const QString beside = appDir.filePath(name);
-    if (QFileInfo::exists(beside))
-        return beside;
-    const QString installed =
-        QDir::cleanPath(appDir.filePath(QStringLiteral("../share/cirrovane/") + name));
-    return QFileInfo::exists(installed) ? installed : beside;
+    return DataFilePath(QStringLiteral("CirrovaneLocations.txt"));
 }

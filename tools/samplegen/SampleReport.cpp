@@ -7,7 +7,6 @@
 #include "StationRandom.h"
 
 #include <array>
-#include <cctype>
 
 namespace cirrovane::samplegen {
 
@@ -15,34 +14,13 @@ namespace {
 
 using namespace std::chrono;
 
-constexpr std::string_view kLineEnd = "\r\n";
 constexpr std::array<std::string_view, 8> kDirections{"N", "NE", "E", "SE", "S", "SW", "W", "NW"};
 
 enum class FirstPeriod { Today, ThisAfternoon, Tonight };
 
-std::string Upper(std::string_view text) {
-    std::string out(text);
-    for (char& c : out)
-        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    return out;
-}
-
 std::string TwoDigits(unsigned value) {
     return std::string(1, static_cast<char>('0' + value / 10 % 10)) +
            static_cast<char>('0' + value % 10);
-}
-
-// What lies between a piece and the marker after it: a "$$" line ending the piece and a
-// dashed rule, `length` characters in all, so the reader's cut before the marker ends
-// exactly at the end of the piece.
-std::string Closing(std::size_t length) {
-    return "$$\r\n" + std::string(length - 6, '-') + "\r\n";
-}
-
-// The marker's line and a dashed rule under it, so the piece after it starts exactly
-// `offset` characters after the marker's first character.
-std::string MarkerHeading(std::string_view marker, std::size_t offset) {
-    return std::string(marker) + "\r\n" + std::string(offset - marker.size() - 4, '-') + "\r\n";
 }
 
 std::vector<std::string> PeriodHeadings(FirstPeriod first, year_month_day date, int count) {
@@ -84,7 +62,7 @@ SampleReport MakeSampleReport(const LocationRecord& station, year_month_day date
     if (r.cityName.empty())
         r.cityName = AsciiName(station.key);
     r.stateAbbreviation = state.abbreviation;
-    const std::string cityUpper = Upper(r.cityName);
+    const std::string cityUpper = UpperAscii(r.cityName);
 
     const int band = random.Between(0, 9);
     r.temperature = band < 3   ? random.Between(-20, 32)
@@ -110,7 +88,7 @@ SampleReport MakeSampleReport(const LocationRecord& station, year_month_day date
              StatementLines(random, r.statementKind == StatementKind::Winter, BandOf(r.temperature),
                             zone, cityUpper))
             r.statement += line + "\r\n";
-        r.statement += kLineEnd;
+        r.statement += "\r\n";
     }
     const bool hasExtended = random.Percent(45);
     const int periodCount = random.Between(2, hasExtended ? 4 : 5);
@@ -131,38 +109,10 @@ SampleReport MakeSampleReport(const LocationRecord& station, year_month_day date
         r.extended = ExtendedForecast(random, r.temperature, days);
     }
 
-    std::string& t = r.text;
-    auto line = [&t](std::string_view text) {
-        t += text;
-        t += kLineEnd;
-    };
-    line("Weather Conditions at " + r.timeText + " on " + r.dateText + " for " + r.cityName + ", " +
-         r.stateAbbreviation + ".");
-    line(std::string(65, '='));
-    line(std::to_string(r.temperature) + " " + r.humidity + " " + r.windDirection + " at " +
-         std::to_string(r.windSpeed) + " " + r.pressure + " " + r.conditions);
-    line("ZONE FORECAST FOR " + cityUpper + " AND VICINITY");
-    line("NATIONAL WEATHER SERVICE " + cityUpper + " " + r.stateAbbreviation);
-    line(r.issueTime);
-    for (const SamplePeriod& period : r.periods)
-        line(" " + period.heading + "..." + period.text);
-    // The reader drops the last three characters of the forecast body: a blank line keeps
-    // them off the last period's text.
-    line("");
-    if (r.statementKind != StatementKind::None) {
-        const std::string_view marker =
-            r.statementKind == StatementKind::Special ? kSpecialMarker : kWinterMarker;
-        t += Closing(kBeforeStatement - 1);
-        t += MarkerHeading(marker, kAfterStatement);
-        t += r.statement;
-    }
-    if (r.extended) {
-        t += Closing(kBeforeExtended - 1);
-        t += MarkerHeading(kExtendedMarker, kAfterExtended);
-        line(*r.extended);
-        line("");
-    }
-    line(kEndLine);
+    r.text = LayOutReport({r.cityName, r.stateAbbreviation, r.timeText, r.dateText,
+                           std::to_string(r.temperature), r.humidity, r.windDirection,
+                           std::to_string(r.windSpeed), r.pressure, r.conditions, r.issueTime,
+                           r.periods, r.statementKind, r.statement, r.extended});
     return r;
 }
 

@@ -3,6 +3,7 @@
 // the facts it was written from so tests can compare what the readers find.
 
 #include "LocationsFile.h"
+#include "ReportLayout.h"
 
 #include <chrono>
 #include <optional>
@@ -11,12 +12,8 @@
 
 namespace cirrovane::samplegen {
 
-enum class StatementKind { None, Special, Winter };
-
-struct SamplePeriod {
-    std::string heading; // as written, without the leading space and "...": "TUESDAY NIGHT"
-    std::string text;    // one line in capitals
-};
+using cirrovane::StatementKind;
+using SamplePeriod = ReportPeriod; // its text is one line in capitals
 
 struct SampleReport {
     std::string code;
@@ -37,19 +34,6 @@ struct SampleReport {
     std::string statement;               // the statement's lines, each with CR LF, then one CR LF
     std::optional<std::string> extended; // the extended forecast line, without line end
 };
-
-// The forecast markers and the distances the forecast reader cuts at around them: the
-// piece before a statement marker ends kBeforeStatement characters before it, the
-// statement starts kAfterStatement characters after its first character, and likewise
-// for the extended forecast marker.
-inline constexpr std::string_view kSpecialMarker = "Special weather statement";
-inline constexpr std::string_view kWinterMarker = "Winter weather statement";
-inline constexpr std::string_view kExtendedMarker = "State extended forecast";
-inline constexpr std::string_view kEndLine = "The National Weather Service data follows.";
-inline constexpr std::size_t kBeforeStatement = 64;
-inline constexpr std::size_t kAfterStatement = 71;
-inline constexpr std::size_t kBeforeExtended = 62;
-inline constexpr std::size_t kAfterExtended = 91;
 
 // The same station and date always give the same report.
 [[nodiscard]] SampleReport MakeSampleReport(const LocationRecord& station,

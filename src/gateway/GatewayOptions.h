@@ -1,0 +1,37 @@
+#pragma once
+// The gateway's command line.
+
+#include <QString>
+#include <QStringList>
+#include <QUrl>
+#include <chrono>
+#include <optional>
+
+namespace cirrovane::gateway {
+
+inline constexpr const char* kDefaultApi = "https://api.weather.gov";
+
+struct GatewayOptions {
+    QString outDir;
+    QUrl api{QString::fromLatin1(kDefaultApi)};
+    QStringList stations;                      // empty: every city of the list
+    std::optional<std::chrono::seconds> every; // absent: one pass
+    QString contact;
+    QString locationsFile; // empty: the shipped city list
+    QString stationsFile;  // empty: the shipped station-id list
+};
+
+struct ParsedOptions {
+    enum class Action { Run, Help, Version, Error };
+    Action action = Action::Error;
+    GatewayOptions options;
+    QString text; // the help, version or error text
+};
+
+// "10m", "90s", "1h", "600" (seconds); at least one second.
+[[nodiscard]] std::optional<std::chrono::seconds> ParseInterval(const QString& text);
+
+// `arguments` includes the program name first.
+[[nodiscard]] ParsedOptions ParseGatewayOptions(const QStringList& arguments);
+
+} // namespace cirrovane::gateway

@@ -1,0 +1,66 @@
+#pragma once
+// One pass over the chosen stations: fetch, convert, and put each report in place, or keep
+// the old one and say why.
+
+#include "ApiClient.h"
+#include "StationReport.h"
+
+#include <QObject>
+#include <QTimeZone>
+#include <functional>
+#include <memory>
+#include <vector>
+
+namespace cirrovane::gateway {
+
+struct StationSpec {
+    StationPlace place;
+    QString stationId; // empty when the id list has none: the station is skipped
+};
+
+struct StationOutcome {
+    enum class Status { Written, Unchanged, Kept, Skipped };
+    QString code;
+    Status status = Status::Kept;
+    QString reason;
+};
+
+class GatewayPass : public QObject {
+    Q_OBJECT
+public:
+    // `outDir` receives um-weather/CODE.DAT; station metadata is kept in
+    // outDir/.gateway-cache/stations.
+    GatewayPass(ApiClient& api, QString outDir, std::vector<StationSpec> stations,
+                std::function<QDateTime()> now, QObject* parent = nullptr);
+
+    void start();
+
+    // In the order of the stations given.
+    [[nodiscard]] const std::vector<StationOutcome>& outcomes() const { return m_outcomes; }
+    // True when a report was kept because of a failure.
+    [[nodiscard]] bool anyKept() const;
+
+signals:
+    void stationDone(int done, int total, const QString& code);
+    void finished();
+
+private:
+    struct Work;
+
+    void startStation(std::size_t index);
+    void fetchReadings(const std::shared_ptr<Work>& work);
+    void completeStation(const std::shared_ptr<Work>& work);
+    void conclude(std::size_t index, StationOutcome::Status status, const QString& reason);
+
+    ApiClient& m_api;
+    QString m_outDir;
+    std::vector<StationSpec> m_stations;
+    std::function<QDateTime()> m_now;
+    std::vector<StationOutcome> m_outcomes;
+    int m_done = 0;
+};
+
+// "written 3, unchanged 1, kept 1 (BOS: HTTP 500 after 3 tries), skipped 1 (XYZ: no station id)"
+[[nodiscard]] QString PassSummary(const std::vector<StationOutcome>& outcomes);
+
+} // namespace cirrovane::gateway

@@ -1,0 +1,17 @@
+#pragma once
+// Putting a report in place for the Gopher server.
+
+#include <QString>
+#include <string>
+
+namespace cirrovane::gateway {
+
+enum class WriteResult { Written, Unchanged, Failed };
+
+// Writes `text` to `path` through a temporary file in the same folder that is renamed into
+// place, so the server never serves half a file and a kill leaves the old report or the new
+// one. The file is mode 0644 so a server running as another user can read it. A file that
+// already holds exactly `text` is left alone.
+[[nodiscard]] WriteResult WriteReportFile(const QString& path, const std::string& text);
+
+} // namespace cirrovane::gateway

@@ -1,0 +1,103 @@
+// cirrovane-gateway: writes Cirrovane weather reports from the National Weather Service's
+// API, once or every so often, for a Gopher server to serve.
+
+#include "DataFilePath.h"
+#include "GatewayOptions.h"
+#include "GatewayPass.h"
+#include "LocationsFile.h"
+#include "StationIds.h"
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QTimer>
+#include <cstdio>
+#include <unistd.h>
+
+using namespace cirrovane;
+using namespace cirrovane::gateway;
+
+namespace {
+
+void Print(FILE* to, const QString& text) {
+    std::fputs(text.toLocal8Bit().constData(), to);
+    std::fflush(to);
+}
+
+std::optional<QByteArray> ReadFile(const QString& path) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return std::nullopt;
+    return file.readAll();
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    QCoreApplication app(argc, argv);
+    const ParsedOptions parsed = ParseGatewayOptions(QCoreApplication::arguments());
+    switch (parsed.action) {
+    case ParsedOptions::Action::Help:
+    case ParsedOptions::Action::Version:
+        Print(stdout, parsed.text + QLatin1Char('\n'));
+        return 0;
+    case ParsedOptions::Action::Error:
+        Print(stderr, QStringLiteral("cirrovane-gateway: %1\nTry --help.\n").arg(parsed.text));
+        return 2;
+    case ParsedOptions::Action::Run:
+        break;
+    }
+    const GatewayOptions& o = parsed.options;
+
+    const QString locationsPath = o.locationsFile.isEmpty()
+                                      ? DataFilePath(QStringLiteral("CirrovaneLocations.txt"))
+                                      : o.locationsFile;
+    const QString idsPath = o.stationsFile.isEmpty()
+                                ? DataFilePath(QStringLiteral("CirrovaneStations.txt"))
+                                : o.stationsFile;
+    const auto locations = ReadFile(locationsPath);
+    const auto ids = ReadFile(idsPath);
+    if (!locations || !ids) {
+        Print(stderr, QStringLiteral("cirrovane-gateway: cannot read %1\n")
+                          .arg(locations ? idsPath : locationsPath));
+        return 2;
+    }
+    QStringList unknown;
+    const std::vector<StationSpec> stations = SelectStations(
+        ReadLocations(locations->toStdString()), ReadStationIds(*ids), o.stations, unknown);
+    if (!unknown.isEmpty()) {
+        Print(stderr, QStringLiteral("cirrovane-gateway: not in the city list: %1\n")
+                          .arg(unknown.join(QLatin1Char(','))));
+        return 2;
+    }
+
+    ApiSettings settings;
+    settings.base = o.api;
+    settings.cacheFolder = o.outDir + QStringLiteral("/.gateway-cache/http");
+    settings.userAgent =
+        QStringLiteral("Cirrovane-gateway/%1 (%2)")
+            .arg(QLatin1String(CIRROVANE_VERSION),
+                 o.contact.isEmpty() ? QStringLiteral("no contact given") : o.contact);
+    ApiClient api(settings);
+    GatewayPass pass(api, o.outDir, stations, [] { return QDateTime::currentDateTimeUtc(); });
+    const bool terminal = ::isatty(STDERR_FILENO) != 0;
+    QObject::connect(
+        &pass, &GatewayPass::stationDone, &app,
+        [terminal](int done, int total, const QString& code) {
+            if (terminal)
+                Print(stderr,
+                      QStringLiteral("\rstation %1 of %2 (%3)   ").arg(done).arg(total).arg(code));
+        });
+    QObject::connect(&pass, &GatewayPass::finished, &app, [&] {
+        if (terminal)
+            Print(stderr, QStringLiteral("\n"));
+        Print(stdout, QDateTime::currentDateTime().toString(Qt::ISODate) + QLatin1Char(' ') +
+                          PassSummary(pass.outcomes()) + QLatin1Char('\n'));
+        if (!o.every) {
+            QCoreApplication::exit(pass.anyKept() ? 1 : 0);
+            return;
+        }
+        QTimer::singleShot(*o.every, &pass, &GatewayPass::start);
+    });
+    QTimer::singleShot(0, &pass, &GatewayPass::start);
+    return QCoreApplication::exec();
+}

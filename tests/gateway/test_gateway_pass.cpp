@@ -1,0 +1,342 @@
+// Whole passes of the gateway against a local fake of the weather API: what the app's
+// readers find in the reports written, which reports are kept and why, retries, the cache,
+// and the limits a free service asks for.
+
+#include "CurrentConditions.h"
+#include "FakeWeatherApi.h"
+#include "ForecastSections.h"
+#include "GatewayPass.h"
+#include "LocationsFile.h"
+#include "StationIds.h"
+
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+#include <sys/stat.h>
+
+using namespace cirrovane;
+using namespace cirrovane::gateway;
+using namespace std::chrono_literals;
+
+namespace {
+
+const QString kData = QStringLiteral(CIRROVANE_TEST_DATA "/gateway");
+const QDateTime kNow = QDateTime::fromString(QStringLiteral("2026-12-24T21:00:00Z"), Qt::ISODate);
+
+QByteArray ReadAll(const QString& path) {
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+// The fixtures as the API would serve them.
+void ServeFixtures(FakeWeatherApi& api) {
+    for (const char* id : {"KSPI", "KBOS", "PANC", "PHNL", "KPHX"}) {
+        const QString s = QString::fromLatin1(id);
+        api.serveFile("/stations/" + s, "station-" + s + ".json");
+        api.serveFile("/stations/" + s + "/observations/latest", "obs-" + s + "-latest.json");
+        api.serveFile("/stations/" + s + "/observations?limit=12", "obs-" + s + "-history.json");
+    }
+    const QList<QPair<QString, QString>> zones{{"ILZ051", "none"},
+                                               {"MAZ015", "winter"},
+                                               {"AKZ101", "none"},
+                                               {"HIZ005", "special"},
+                                               {"AZZ537", "both"}};
+    for (const auto& [zone, alerts] : zones) {
+        api.serveFile("/zones/forecast/" + zone + "/forecast", "forecast-14.json");
+        api.serveFile("/alerts/active?zone=" + zone, "alerts-" + alerts + ".json");
+    }
+}
+
+struct Gateway {
+    Gateway() : api(kData) { ServeFixtures(api); }
+
+    // Short waits, so retries and stalls cost the suite little.
+    static ApiSettings QuickSettings() {
+        ApiSettings settings;
+        settings.backoff = 20ms;
+        settings.timeout = 2s;
+        return settings;
+    }
+
+    // One pass over `codes` with a fresh client (the cache on disk carries over).
+    std::vector<StationOutcome> run(const QStringList& codes,
+                                    ApiSettings settings = QuickSettings()) {
+        settings.base = QUrl(api.baseUrl());
+        settings.userAgent = QStringLiteral("Cirrovane-gateway/test (ops@example.org)");
+        settings.cacheFolder = dir.filePath(".gateway-cache/http");
+        settings.now = [] { return kNow; };
+        ApiClient client(settings);
+        QStringList unknown;
+        GatewayPass pass(
+            client, dir.path(),
+            SelectStations(ReadLocations(ReadAll(kData + "/locations.txt").toStdString()),
+                           ReadStationIds(ReadAll(kData + "/ids.txt")), codes, unknown),
+            [] { return kNow; });
+        QSignalSpy finished(&pass, &GatewayPass::finished);
+        pass.start();
+        if (!finished.wait(20000))
+            qWarning("pass did not finish");
+        requests = client.requestsSent();
+        bytes = client.bytesRead();
+        return pass.outcomes();
+    }
+
+    [[nodiscard]] QString reportPath(const QString& code) const {
+        return dir.filePath("um-weather/" + code + ".DAT");
+    }
+    [[nodiscard]] QByteArray report(const QString& code) const { return ReadAll(reportPath(code)); }
+
+    QTemporaryDir dir;
+    FakeWeatherApi api;
+    quint64 requests = 0;
+    quint64 bytes = 0;
+};
+
+const char* StatusName(StationOutcome::Status s) {
+    switch (s) {
+    case StationOutcome::Status::Written:
+        return "written";
+    case StationOutcome::Status::Unchanged:
+        return "unchanged";
+    case StationOutcome::Status::Kept:
+        return "kept";
+    case StationOutcome::Status::Skipped:
+        break;
+    }
+    return "skipped";
+}
+
+} // namespace
+
+class TestGatewayPass : public QObject {
+    Q_OBJECT
+private slots:
+    void reportsReadBack_data();
+    void reportsReadBack();
+    void forecastPeriodsLandInTheirBoxes();
+    void missingTemperatureKeepsTheOldReport();
+    void failures_data();
+    void failures();
+    void retryAfterIsHonoured();
+    void secondPassReadsLittle();
+    void politeToTheService();
+};
+
+void TestGatewayPass::reportsReadBack_data() {
+    QTest::addColumn<QString>("code");
+    QTest::addColumn<int>("temperature");
+    QTest::addColumn<QString>("humidity");
+    QTest::addColumn<QString>("wind");
+    QTest::addColumn<QString>("pressure");
+    QTest::addColumn<QString>("conditions");
+    QTest::addColumn<QString>("dateTime");
+    QTest::addColumn<QByteArray>("statementHas");
+    QTest::addColumn<QString>("marker");
+    QTest::newRow("normal, daylight-time zone in winter")
+        << "SPI" << 25 << "68%"
+        << "WNW\r\n15"
+        << "30.02"
+        << "Light Snow"
+        << "24 DEC 26\r\n3 PM CST" << QByteArray() << "";
+    QTest::newRow("temperature filled from an hour earlier, sea-level pressure, winter warning")
+        << "BOS" << 36 << "80%"
+        << "NE\r\n19"
+        << "30.12"
+        << "Snow"
+        << "24 DEC 26\r\n4 PM EST" << QByteArray("Winter Storm Warning issued")
+        << "Winter weather statement";
+    QTest::newRow("Hawaii, calm, special statement with non-ASCII text")
+        << "HNL" << 82 << "61%"
+        << "CALM\r\n0"
+        << "29.97"
+        << "Partly Cloudy"
+        << "24 DEC 26\r\n11 AM HST"
+        << QByteArray("Showers near Kane'ohe - heavy at times - will reach the caf\xE9")
+        << "Special weather statement";
+    QTest::newRow("Arizona, variable wind, winter and special in one section")
+        << "PHX" << 65 << "22%"
+        << "VRB\r\n7"
+        << "29.92"
+        << "Sunny"
+        << "24 DEC 26\r\n2 PM MST"
+        << QByteArray("1:00PM MST\r\n* WHAT...Snow above 5000 feet.\r\nSlow down")
+        << "Special weather statement";
+}
+
+void TestGatewayPass::reportsReadBack() {
+    QFETCH(QString, code);
+    QFETCH(int, temperature);
+    QFETCH(QString, humidity);
+    QFETCH(QString, wind);
+    QFETCH(QString, pressure);
+    QFETCH(QString, conditions);
+    QFETCH(QString, dateTime);
+    QFETCH(QByteArray, statementHas);
+    QFETCH(QString, marker);
+    Gateway g;
+    const auto outcomes = g.run({code});
+    QCOMPARE(StatusName(outcomes.at(0).status), "written");
+    const QByteArray bytes = g.report(code);
+    QVERIFY(bytes.size() < 32 * 1024);
+    QVERIFY(!bytes.contains("\n\n") && bytes.count('\n') == bytes.count("\r\n"));
+    const CurrentConditions cc = ReadCurrentConditions(bytes.toStdString());
+    QCOMPARE(cc.Temperature, temperature);
+    QCOMPARE(QString::fromStdString(cc.Humidity), humidity);
+    QCOMPARE(QString::fromStdString(cc.Wind), wind);
+    QCOMPARE(QString::fromStdString(cc.Pressure), pressure);
+    QCOMPARE(QString::fromStdString(cc.Conditions), conditions);
+    QCOMPARE(QString::fromLatin1(cc.DateTime.value_or("")), dateTime);
+    QCOMPARE(cc.HasStatement, !marker.isEmpty());
+    if (!marker.isEmpty()) {
+        QVERIFY(bytes.contains(marker.toLatin1()));
+        const ForecastSections fs = ReadForecastSections(cc.ForecastText, EnglishCalendar(4), "X");
+        QVERIFY(fs.Statement);
+        QVERIFY2(QByteArray::fromStdString(*fs.Statement).contains(statementHas),
+                 fs.Statement->c_str());
+        QVERIFY(!bytes.contains("Wind Advisory"));
+    }
+    QCOMPARE(QFileInfo(g.reportPath(code)).permissions() & 0x7777,
+             QFile::ReadOwner | QFile::WriteOwner | QFile::ReadUser | QFile::WriteUser |
+                 QFile::ReadGroup | QFile::ReadOther);
+}
+
+void TestGatewayPass::forecastPeriodsLandInTheirBoxes() {
+    Gateway g;
+    g.run({"SPI"});
+    const CurrentConditions cc = ReadCurrentConditions(g.report("SPI").toStdString());
+    const ForecastSections fs = ReadForecastSections(cc.ForecastText, EnglishCalendar(4), "SPI");
+    QCOMPARE(QString::fromStdString(fs.Title), "For SPI as of 132 PM CST THU DEC 24 2026");
+    const QStringList headings{" Today...", " Tonight...", " Friday...", " Friday night...",
+                               "State Extended Forecast"};
+    for (int i = 0; i < 5; ++i) {
+        QVERIFY(fs.Boxes[i].Shown);
+        QCOMPARE(QString::fromStdString(fs.Boxes[i].HeadingText), headings[i]);
+    }
+    QVERIFY(QByteArray::fromStdString(fs.Boxes[0].BoxText)
+                .toLower()
+                .contains("caf\xe9 roads icy - take care"));
+    QVERIFY(QByteArray::fromStdString(fs.Boxes[2].BoxText)
+                .toLower()
+                .contains("it's a white christmas"));
+    const QByteArray extended = QByteArray::fromStdString(fs.Boxes[4].BoxText).toUpper();
+    QVERIFY(extended.startsWith("SATURDAY...SUNNY"));
+    QVERIFY(extended.contains("WEDNESDAY NIGHT...MOSTLY CLEAR, WITH A LOW AROUND 17."));
+}
+
+void TestGatewayPass::missingTemperatureKeepsTheOldReport() {
+    Gateway g;
+    QDir().mkpath(g.dir.filePath("um-weather"));
+    QFile old(g.reportPath("ANC"));
+    QVERIFY(old.open(QIODevice::WriteOnly));
+    old.write("old report\r\n");
+    old.close();
+    const auto outcomes = g.run({"ANC", "TST", "SPI"});
+    QCOMPARE(StatusName(outcomes[0].status), "kept");
+    QCOMPARE(outcomes[0].reason, "no temperature in the last two hours");
+    QCOMPARE(StatusName(outcomes[1].status), "skipped");
+    QCOMPARE(outcomes[1].reason, "no station id");
+    QCOMPARE(StatusName(outcomes[2].status), "written");
+    QCOMPARE(g.report("ANC"), QByteArray("old report\r\n"));
+    QVERIFY(!QFile::exists(g.reportPath("TST")));
+    QVERIFY(PassSummary(outcomes).startsWith(
+        "written 1, unchanged 0, kept 1 (ANC: no temperature in the last two hours), skipped 1"));
+}
+
+void TestGatewayPass::failures_data() {
+    QTest::addColumn<QString>("target");
+    QTest::addColumn<QList<int>>("statuses"); // 0: malformed JSON, -1: stall
+    QTest::addColumn<QString>("status");
+    QTest::addColumn<QString>("reason");
+    const QString obs = "/stations/KSPI/observations/latest";
+    const QString alerts = "/alerts/active?zone=ILZ051";
+    QTest::newRow("500 twice, then served") << obs << QList<int>{500, 500} << "written"
+                                            << "";
+    QTest::newRow("500 three times") << obs << QList<int>{500, 500, 500} << "kept"
+                                     << "observation: HTTP 500 after 3 tries";
+    QTest::newRow("malformed once")
+        << "/zones/forecast/ILZ051/forecast" << QList<int>{0} << "written"
+        << "";
+    QTest::newRow("malformed three times") << obs << QList<int>{0, 0, 0} << "kept"
+                                           << "observation: malformed JSON after 3 tries";
+    QTest::newRow("alerts fail: a dropped warning is worse than an old report")
+        << alerts << QList<int>{404} << "kept"
+        << "alerts: HTTP 404";
+    QTest::newRow("a stalled server") << alerts << QList<int>{-1} << "kept"
+                                      << "alerts: timed out after 0.3 s";
+    QTest::newRow("station lookup fails") << "/stations/KSPI" << QList<int>{404} << "kept"
+                                          << "station: HTTP 404";
+}
+
+void TestGatewayPass::failures() {
+    QFETCH(QString, target);
+    QFETCH(QList<int>, statuses);
+    QFETCH(QString, status);
+    QFETCH(QString, reason);
+    Gateway g;
+    for (int s : statuses) {
+        FakeWeatherApi::Reply reply;
+        reply.status = s > 0 ? s : 200;
+        reply.body = s == 0 ? QByteArray("{\"type\": \"Feature\", ") : QByteArray("{}");
+        reply.stall = s < 0;
+        g.api.script(target, reply);
+    }
+    ApiSettings settings = Gateway::QuickSettings();
+    settings.timeout = 300ms;
+    // BOS alongside: one station's trouble holds up no other.
+    const auto outcomes = g.run({"SPI", "BOS"}, settings);
+    QCOMPARE(StatusName(outcomes[0].status), status.toLatin1().constData());
+    QCOMPARE(outcomes[0].reason, reason);
+    QCOMPARE(StatusName(outcomes[1].status), "written");
+    QCOMPARE(QFile::exists(g.reportPath("SPI")), status == "written");
+}
+
+void TestGatewayPass::retryAfterIsHonoured() {
+    Gateway g;
+    const QString target = "/zones/forecast/ILZ051/forecast";
+    g.api.script(target, {429, "{}", {{"Retry-After", "1"}}, false});
+    QCOMPARE(StatusName(g.run({"SPI"})[0].status), "written");
+    const QList<qint64> at = g.api.arrivals(target);
+    QCOMPARE(at.size(), 2);
+    QVERIFY2(at[1] - at[0] >= 950, qPrintable(QString::number(at[1] - at[0])));
+
+    Gateway tooLong;
+    tooLong.api.script(target, {503, "{}", {{"Retry-After", "7200"}}, false});
+    const auto outcomes = tooLong.run({"SPI"});
+    QCOMPARE(outcomes[0].reason, "forecast: HTTP 503, asked to wait 7200 s");
+}
+
+void TestGatewayPass::secondPassReadsLittle() {
+    Gateway g;
+    const QStringList codes{"SPI", "BOS", "HNL", "PHX"};
+    g.run(codes);
+    const quint64 firstRequests = g.requests;
+    const quint64 firstBytes = g.bytes;
+    QCOMPARE(firstRequests, 4u * 4u + 1u); // BOS also asks for earlier observations
+    const auto second = g.run(codes);
+    for (const StationOutcome& o : second)
+        QCOMPARE(StatusName(o.status), "unchanged");
+    // Station metadata comes from the cache, the rest is revalidated and not modified.
+    QCOMPARE(g.requests, 3u * 4u + 1u);
+    QCOMPARE(g.bytes, 0u);
+    QVERIFY(firstBytes > 0);
+
+    g.api.setCacheControl("max-age=300");
+    Gateway fresh;
+    fresh.api.setCacheControl("public, max-age=300");
+    fresh.run(codes);
+    fresh.run(codes);
+    QCOMPARE(fresh.requests, 0u); // all fresh: nothing asked
+}
+
+void TestGatewayPass::politeToTheService() {
+    Gateway g;
+    g.api.setDelay(30ms);
+    g.run({"SPI", "BOS", "HNL", "PHX", "ANC"});
+    QCOMPARE(g.api.maxInFlight(), 4);
+    QVERIFY(!g.api.userAgents().isEmpty());
+    for (const QByteArray& agent : g.api.userAgents())
+        QVERIFY(agent.contains("Cirrovane") && agent.contains("ops@example.org"));
+}
+
+QTEST_GUILESS_MAIN(TestGatewayPass)
+#include "test_gateway_pass.moc"

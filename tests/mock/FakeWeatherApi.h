@@ -1,0 +1,159 @@
+#pragma once
+
+#include <QCryptographicHash>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QHash>
+#include <QPointer>
+#include <QTcpServer>
+#include <QTcpSocket>
+#include <QTimer>
+#include <chrono>
+#include <deque>
+
+// A local stand-in for the weather API on 127.0.0.1: HTTP/1.1 with keep-alive, replies
+// served from fixture files, an ETag per body answered with 304, and per-path scripted
+// faults (a status with headers, malformed JSON, or no reply at all). Counts what it served.
+class FakeWeatherApi : public QObject {
+public:
+    struct Reply {
+        int status = 200;
+        QByteArray body;
+        QList<QPair<QByteArray, QByteArray>> headers;
+        bool stall = false; // read the request, never answer
+    };
+
+    // `fixtures` maps request targets ("/stations/KSPI") to files in `folder`.
+    explicit FakeWeatherApi(QString folder = {}) : m_folder(std::move(folder)) {
+        connect(&m_server, &QTcpServer::newConnection, this, &FakeWeatherApi::accept);
+        m_server.listen(QHostAddress::LocalHost, 0);
+    }
+
+    [[nodiscard]] QString baseUrl() const {
+        return QStringLiteral("http://127.0.0.1:%1").arg(m_server.serverPort());
+    }
+
+    // Serve `target` from a fixture file of the folder.
+    void serveFile(const QString& target, const QString& file) { m_files[target] = file; }
+    // Serve `target` with a given body.
+    void serveBody(const QString& target, QByteArray body) { m_bodies[target] = std::move(body); }
+    // The next replies to `target`, before its file or body is served again.
+    void script(const QString& target, Reply reply) { m_scripts[target].push_back(reply); }
+    // Added to every reply.
+    void setDelay(std::chrono::milliseconds delay) { m_delay = delay; }
+    void setCacheControl(QByteArray value) { m_cacheControl = std::move(value); }
+
+    [[nodiscard]] int requests() const { return m_requests; }
+    [[nodiscard]] int requestsTo(const QString& target) const { return m_perTarget.value(target); }
+    [[nodiscard]] qint64 bodyBytes() const { return m_bodyBytes; }
+    [[nodiscard]] const QList<QByteArray>& userAgents() const { return m_userAgents; }
+    [[nodiscard]] int maxInFlight() const { return m_maxInFlight; }
+    // When each request to `target` arrived, in ms since the server started.
+    [[nodiscard]] QList<qint64> arrivals(const QString& target) const {
+        return m_arrivals.value(target);
+    }
+
+private:
+    void accept() {
+        while (QTcpSocket* socket = m_server.nextPendingConnection()) {
+            connect(socket, &QTcpSocket::readyRead, this, [this, socket] { read(socket); });
+            connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
+        }
+    }
+
+    void read(QTcpSocket* socket) {
+        QByteArray& buffer = m_buffers[socket];
+        buffer += socket->readAll();
+        for (qsizetype end = buffer.indexOf("\r\n\r\n"); end >= 0;
+             end = buffer.indexOf("\r\n\r\n")) {
+            const QByteArray head = buffer.left(end);
+            buffer.remove(0, end + 4);
+            handle(socket, head);
+        }
+    }
+
+    void handle(QTcpSocket* socket, const QByteArray& head) {
+        const QList<QByteArray> lines = head.split('\n');
+        const QList<QByteArray> requestLine = lines.value(0).trimmed().split(' ');
+        const QString target = QString::fromLatin1(requestLine.value(1));
+        QByteArray ifNoneMatch;
+        for (const QByteArray& line : lines) {
+            const QByteArray l = line.trimmed();
+            if (l.toLower().startsWith("if-none-match:"))
+                ifNoneMatch = l.mid(14).trimmed();
+            if (l.toLower().startsWith("user-agent:"))
+                m_userAgents << l.mid(11).trimmed();
+        }
+        ++m_requests;
+        ++m_perTarget[target];
+        m_arrivals[target] << m_clock.elapsed();
+        ++m_inFlight;
+        m_maxInFlight = std::max(m_maxInFlight, m_inFlight);
+
+        Reply reply;
+        if (auto s = m_scripts.find(target); s != m_scripts.end() && !s->empty()) {
+            reply = s->front();
+            s->pop_front();
+        } else if (m_bodies.contains(target)) {
+            reply.body = m_bodies.value(target);
+        } else if (m_files.contains(target)) {
+            QFile file(QDir(m_folder).filePath(m_files.value(target)));
+            if (file.open(QIODevice::ReadOnly))
+                reply.body = file.readAll();
+            else
+                reply.status = 500;
+        } else {
+            reply.status = 404;
+            reply.body = R"({"status":404,"title":"Not Found"})";
+        }
+        if (reply.stall)
+            return; // the socket stays open and silent until the client gives up
+        if (reply.status == 200) {
+            const QByteArray etag =
+                '"' + QCryptographicHash::hash(reply.body, QCryptographicHash::Sha1).toHex() + '"';
+            reply.headers.append({"ETag", etag});
+            if (!m_cacheControl.isEmpty())
+                reply.headers.append({"Cache-Control", m_cacheControl});
+            if (ifNoneMatch == etag) {
+                reply.status = 304;
+                reply.body.clear();
+            }
+        }
+        QPointer<QTcpSocket> guarded(socket);
+        QTimer::singleShot(m_delay, this, [this, guarded, reply] {
+            --m_inFlight;
+            if (!guarded)
+                return;
+            QByteArray out = "HTTP/1.1 " + QByteArray::number(reply.status) + " X\r\n";
+            out += "Content-Type: application/geo+json\r\n";
+            out += "Content-Length: " + QByteArray::number(reply.body.size()) + "\r\n";
+            for (const auto& [name, value] : reply.headers)
+                out += name + ": " + value + "\r\n";
+            out += "\r\n" + reply.body;
+            m_bodyBytes += reply.body.size();
+            guarded->write(out);
+        });
+    }
+
+    QTcpServer m_server;
+    QString m_folder;
+    QHash<QString, QString> m_files;
+    QHash<QString, QByteArray> m_bodies;
+    QHash<QString, std::deque<Reply>> m_scripts;
+    QHash<QTcpSocket*, QByteArray> m_buffers;
+    QHash<QString, int> m_perTarget;
+    QHash<QString, QList<qint64>> m_arrivals;
+    QList<QByteArray> m_userAgents;
+    QByteArray m_cacheControl;
+    std::chrono::milliseconds m_delay{0};
+    QElapsedTimer m_clock = [] {
+        QElapsedTimer t;
+        t.start();
+        return t;
+    }();
+    int m_requests = 0;
+    int m_inFlight = 0;
+    int m_maxInFlight = 0;
+    qint64 m_bodyBytes = 0;
+};
