@@ -161,6 +161,7 @@ void TestDarkPalette::textsStayLegible() {
     if (window == QLatin1String("forecast panel")) {
         f.window->selectViewButton(1); // the first city's forecast keeps its row above the panel
     } else if (window == QLatin1String("text viewer")) {
+        // The full text in black; a statement is red on white by design, 4:1.
         f.window->selectViewButton(2);
         shown = f.window->textViewer();
     } else if (window == QLatin1String("picker")) {
@@ -176,24 +177,31 @@ void TestDarkPalette::textsStayLegible() {
     shown->show();
     QVERIFY(QTest::qWaitForWindowExposed(shown));
 
+    // A text cursor or focus frame is no text of ours.
+    if (QWidget* focus = QApplication::focusWidget())
+        focus->clearFocus();
     const QImage shot = shown->grab().toImage();
     QCOMPARE(shot.size(), shown->size()); // areas are measured in the window's own pixels
     const QList<TextArea> areas = TextAreas(*shown);
-    QVERIFY(!areas.isEmpty());
+    QStringList failures; // all of them, so one run shows every unreadable text
+    int measured = 0;
     for (const TextArea& area : areas) {
-        const std::optional<Colours> measured = Measure(*shown, shot, area);
-        if (!measured)
+        const std::optional<Colours> c = Measure(*shown, shot, area);
+        if (!c)
             continue;
-        const Colours c = *measured;
-
-        const double ratio = Contrast(c.text, c.background);
+        ++measured;
+        const double ratio = Contrast(c->text, c->background);
         const QString seen = QStringLiteral("%1: %2 on %3, %4:1")
-                                 .arg(area.name, Hex(c.text), Hex(c.background))
+                                 .arg(area.name, Hex(c->text), Hex(c->background))
                                  .arg(ratio, 0, 'f', 2);
+        if (ratio < 4.5)
+            failures << seen;
         // Every designed ground is light; a dark one means the system's palette got in.
-        QVERIFY2(Luminance(c.background) > 0.4, qPrintable(seen));
-        QVERIFY2(ratio >= 4.5, qPrintable(seen));
+        else if (Luminance(c->background) <= 0.4)
+            failures << seen + QStringLiteral(" (dark ground)");
     }
+    QVERIFY(measured > 0);
+    QVERIFY2(failures.isEmpty(), qPrintable(failures.join(QLatin1String("; "))));
 }
 
 QTEST_MAIN(TestDarkPalette)

@@ -176,23 +176,23 @@ private slots:
         QVERIFY(QTest::qWaitForWindowExposed(&dlg));
         QCoreApplication::processEvents();
 
+        QStringList cuts;
         int nodes = 0;
-        for (QTreeWidgetItemIterator it(tree); *it; ++it, ++nodes) {
-            const QString cut = Cut(tree, tree->indexFromItem(*it));
-            QVERIFY2(cut.isEmpty(), qPrintable(cut));
-        }
+        for (QTreeWidgetItemIterator it(tree); *it; ++it, ++nodes)
+            cuts << Cut(tree, tree->indexFromItem(*it));
         QVERIFY(nodes > 100);
 
         QListWidget* lst = list(dlg);
         QCOMPARE(lst->count(), 6);
         for (int i = 0; i < lst->count(); ++i) {
             const QModelIndex index = lst->model()->index(i, 0);
-            const QString cut = Cut(lst, index);
-            QVERIFY2(cut.isEmpty(), qPrintable(cut));
+            cuts << Cut(lst, index);
             const QRect box = lst->visualRect(index);
-            QVERIFY2(box.top() >= 0 && box.bottom() < lst->viewport()->height(),
-                     qPrintable(QStringLiteral("entry %1 of 6 is not wholly in sight").arg(i + 1)));
+            if (box.top() < 0 || box.bottom() >= lst->viewport()->height())
+                cuts << QStringLiteral("entry %1 of 6 is not wholly in sight").arg(i + 1);
         }
+        cuts.removeAll(QString());
+        QVERIFY2(cuts.isEmpty(), qPrintable(cuts.join(QLatin1String("; "))));
     }
 
     void addCity_data() {
