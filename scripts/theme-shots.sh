@@ -8,6 +8,8 @@
 #   dark-palette.png  main window, forecast panel, full text, picker and About box
 #   font-16pt.png     main window and picker
 #
+# Both also show the tray icon's menu, which keeps the system's look: it shows the theme at work.
+#
 # Environment: as desktop-session.sh.
 set -euo pipefail
 
@@ -65,6 +67,22 @@ open_picker() {
         die "Options showed no picker"
 }
 
+# Opens the tray icon's menu and writes a picture of it to $1.
+shoot_tray_menu() {
+    local before x y w h menu=""
+    before=$(xdotool search --onlyvisible --class cirrovane | sort)
+    read -r x y w h <<<"$(frame_geometry "$(tray_icon)")"
+    xdotool mousemove $((x + w / 2)) $((y + h / 2)) click 3
+    for _ in $(seq 50); do
+        menu=$(comm -13 <(echo "$before") <(xdotool search --onlyvisible --class cirrovane | sort) |
+            head -n1) && [ -n "$menu" ] && break
+        sleep 0.1
+    done
+    [ -n "$menu" ] || die "the tray icon opened no menu"
+    shoot "$(frame_geometry "$menu")" "$1"
+    xdotool key Escape
+}
+
 close_picker() {
     xdotool key Escape
     await 10 bash -c "! xdotool search --onlyvisible --name '^Options$'" || die "Options did not close"
@@ -99,9 +117,11 @@ about=$(timeout 10 xdotool search --sync --onlyvisible --name '^About Cirrovane$
     die "About showed no box"
 shoot "$(frame_geometry "$about")" "$work/dark-about.png"
 xdotool key Escape
+shoot_tray_menu "$work/dark-menu.png"
 stop_app
 row "$work/dark-top.png" "$work/dark-main.png" "$work/dark-panel.png"
-row "$work/dark-bottom.png" "$work/dark-text.png" "$work/dark-picker.png" "$work/dark-about.png"
+row "$work/dark-bottom.png" "$work/dark-text.png" "$work/dark-picker.png" "$work/dark-about.png" \
+    "$work/dark-menu.png"
 convert "$work/dark-top.png" "$work/dark-bottom.png" -background "$desktop" -gravity west \
     -smush 20 -bordercolor "$desktop" -border 20 "$out/dark-palette.png"
 echo "   $out/dark-palette.png"
@@ -113,7 +133,8 @@ shoot "$(frame_geometry "$main")" "$work/big-main.png"
 open_picker
 shoot "$(frame_geometry "$options")" "$work/big-picker.png"
 close_picker
+shoot_tray_menu "$work/big-menu.png"
 stop_app
-row "$work/big.png" "$work/big-main.png" "$work/big-picker.png"
+row "$work/big.png" "$work/big-main.png" "$work/big-picker.png" "$work/big-menu.png"
 convert "$work/big.png" -bordercolor "$desktop" -border 20 "$out/font-16pt.png"
 echo "   $out/font-16pt.png"
