@@ -131,10 +131,17 @@ private slots:
 void TestDarkPalette::textsStayLegible_data() {
     QTest::addColumn<QString>("style");
     QTest::addColumn<QString>("window");
+    QTest::addColumn<QStringList>("among"); // texts that must be among those measured
+    const std::pair<const char*, QStringList> windows[] = {
+        {"main window", {"Label2(0)", "lblTemp(0)", "Label5", "lblStamp", "Status", "cmdExit"}},
+        {"forecast panel", {"lblforcast", "lblForeHead(0)", "txtForecast(0)", "cmdBack"}},
+        {"text viewer", {"txtOutput"}},
+        {"picker", {"TreeView1", "cmdAddCity", "lstSelectedCities", "cmdOK"}},
+        {"About box", {"Label1", "Label7", "Command1"}},
+    };
     for (const char* style : {"Fusion", "Windows"})
-        for (const char* window :
-             {"main window", "forecast panel", "text viewer", "picker", "About box"})
-            QTest::addRow("%s, %s", window, style) << style << window;
+        for (const auto& [window, among] : windows)
+            QTest::addRow("%s, %s", window, style) << style << window << among;
 }
 
 // Under a dark system palette and style, every text of every window is drawn on the windows'
@@ -142,6 +149,7 @@ void TestDarkPalette::textsStayLegible_data() {
 void TestDarkPalette::textsStayLegible() {
     QFETCH(QString, style);
     QFETCH(QString, window);
+    QFETCH(QStringList, among);
     QApplication::setStyle(QStyleFactory::create(style));
     QApplication::setPalette(DarkPalette());
 
@@ -184,12 +192,12 @@ void TestDarkPalette::textsStayLegible() {
     QCOMPARE(shot.size(), shown->size()); // areas are measured in the window's own pixels
     const QList<TextArea> areas = TextAreas(*shown);
     QStringList failures; // all of them, so one run shows every unreadable text
-    int measured = 0;
+    QStringList measured;
     for (const TextArea& area : areas) {
         const std::optional<Colours> c = Measure(*shown, shot, area);
         if (!c)
             continue;
-        ++measured;
+        measured << area.name;
         const double ratio = Contrast(c->text, c->background);
         const QString seen = QStringLiteral("%1: %2 on %3, %4:1")
                                  .arg(area.name, Hex(c->text), Hex(c->background))
@@ -200,7 +208,8 @@ void TestDarkPalette::textsStayLegible() {
         else if (Luminance(c->background) <= 0.4)
             failures << seen + QStringLiteral(" (dark ground)");
     }
-    QVERIFY(measured > 0);
+    for (const QString& name : among)
+        QVERIFY2(measured.contains(name), qPrintable(name + QStringLiteral(" was not measured")));
     QVERIFY2(failures.isEmpty(), qPrintable(failures.join(QLatin1String("; "))));
 }
 
