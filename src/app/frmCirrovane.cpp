@@ -10,6 +10,7 @@
 #include "CoveredAccessKey.h"
 #include "CurrentConditions.h"
 #include "DesignFont.h"
+#include "DesignPalette.h"
 #include "ForecastPanel.h"
 #include "ForecastSections.h"
 #include "ReportFetch.h"
@@ -59,6 +60,7 @@ void frmCirrovane::buildLayout()
     setWindowTitle(QStringLiteral("Cirrovane"));
     // The layout was drawn for an 8-point "MS Sans Serif" window font.
     setFont(DesignFont(QStringLiteral("MS Sans Serif"), 8));
+    UseDesignPalette(*this);
     setWindowIcon(AppIcon());
     resize(twips(9165), twips(5670));
 

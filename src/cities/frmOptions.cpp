@@ -2,6 +2,8 @@
 
 #include "CityEntry.h"
 #include "CityList.h"
+#include "DesignFont.h"
+#include "DesignPalette.h"
 #include "LocationsFile.h"
 #include "MessageBoxes.h"
 #include "SettingsStore.h"
@@ -10,8 +12,8 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QFontDatabase>
 #include <QHash>
+#include <QHeaderView>
 #include <QListWidget>
 #include <QPushButton>
 #include <QStringDecoder>
@@ -22,17 +24,9 @@ namespace {
 const QString kRootText = QStringLiteral("United States");
 constexpr int kKeyRole = Qt::UserRole;
 constexpr int kMaxCities = 6;
+constexpr int kListHeight = 2520;
 // The shipped list is a few kilobytes; anything past this is not a city list.
 constexpr qint64 kMaxLocationsBytes = 1024 * 1024;
-
-[[nodiscard]] QFont ArrowButtonFont() {
-    const QString designed = QStringLiteral("MS Sans Serif");
-    QFont font = QFontDatabase::systemFont(QFontDatabase::GeneralFont);
-    if (QFontDatabase::hasFamily(designed))
-        font.setFamily(designed);
-    font.setPointSize(24);
-    return font;
-}
 
 QTreeWidgetItem* AddNode(QTreeWidgetItem* parent, const QString& key, const QString& text) {
     auto* node = new QTreeWidgetItem(parent, QStringList{text});
@@ -71,6 +65,10 @@ frmOptions::frmOptions(SettingsStore& store, MessageBoxes& boxes, const QString&
     setObjectName(QStringLiteral("frmOptions"));
     setWindowTitle(QStringLiteral("Options"));
     setWindowFlag(Qt::WindowMinMaxButtonsHint);
+    // The geometry is fixed, so the texts keep the size it was drawn for, whatever the
+    // system's font.
+    setFont(DesignFont(QStringLiteral("MS Sans Serif"), 8));
+    UseDesignPalette(*this);
     move(twips(1815), twips(2205));
     resize(twips(5430), twips(3150));
 
@@ -78,20 +76,28 @@ frmOptions::frmOptions(SettingsStore& store, MessageBoxes& boxes, const QString&
     TreeView1->setGeometry(twipsRect(0, 0, 2655, 3015));
     TreeView1->setHeaderHidden(true);
     TreeView1->setColumnCount(1);
+    // The column is as wide as its longest name, so a name is scrolled to, never cut.
+    TreeView1->header()->setSectionResizeMode(0, QHeaderView::ResizeToContents);
+    TreeView1->header()->setStretchLastSection(false);
+    TreeView1->setAccessibleName(QStringLiteral("States and cities"));
 
-    const QFont arrowFont = ArrowButtonFont();
+    const QFont arrowFont = DesignFont(QStringLiteral("MS Sans Serif"), 24);
     cmdAddCity->setObjectName(QStringLiteral("cmdAddCity"));
     cmdAddCity->setGeometry(twipsRect(3000, 120, 375, 555));
     cmdAddCity->setFont(arrowFont);
+    cmdAddCity->setAccessibleName(QStringLiteral("Add city"));
     cmdDeleteCity->setObjectName(QStringLiteral("cmdDeleteCity"));
     cmdDeleteCity->setGeometry(twipsRect(3000, 600, 375, 555));
     cmdDeleteCity->setFont(arrowFont);
+    cmdDeleteCity->setAccessibleName(QStringLiteral("Remove city"));
 
     lstSelectedCities->setObjectName(QStringLiteral("lstSelectedCities"));
-    lstSelectedCities->setGeometry(twipsRect(3720, 0, 1695, 1230));
+    // Down to just above OK rather than the drawn 1230 twips: six entries and the scroll bar
+    // that a long entry brings fit, where the drawn height half hid the sixth entry.
+    lstSelectedCities->setGeometry(twipsRect(3720, 0, 1695, kListHeight));
     lstSelectedCities->setSelectionMode(QAbstractItemView::ExtendedSelection);
-    // A horizontal bar would hide the sixth entry of the narrow list.
-    lstSelectedCities->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    lstSelectedCities->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    lstSelectedCities->setAccessibleName(QStringLiteral("Chosen cities"));
     lstSelectedCities->setSortingEnabled(false);
 
     cmdOK->setObjectName(QStringLiteral("cmdOK"));

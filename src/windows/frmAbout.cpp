@@ -2,6 +2,7 @@
 
 #include "AppInfo.h"
 #include "DesignFont.h"
+#include "DesignPalette.h"
 #include "Twips.h"
 
 #include <QFrame>
@@ -46,9 +47,7 @@ frmAbout::frmAbout(QWidget* parent)
                           Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint) {
     // The layout was drawn for an 8-point sans-serif, whose line is the note label's 195 twips.
     setFont(DesignFont(QStringLiteral("MS Sans Serif"), 8));
-    QPalette palette = this->palette();
-    palette.setColor(QPalette::WindowText, Qt::black);
-    setPalette(palette);
+    UseDesignPalette(*this);
     setFixedSize(twips(kWidth), twips(kHeight));
 
     Image1 = makeLabel(this, "Image1", twipsRect(120, 120, 615, 735));
@@ -56,7 +55,7 @@ frmAbout::frmAbout(QWidget* parent)
     Label2 = makeLabel(this, "Label2", twipsRect(840, 360, 3735, 255));
     Label3 = makeLabel(this, "Label3", twipsRect(840, 600, 3735, 255));
     // Both lines lie on the same spot; the white one, made later, is drawn on top.
-    Line1[0] = makeLine(this, "Line1_0", palette.color(QPalette::WindowText));
+    Line1[0] = makeLine(this, "Line1_0", palette().color(QPalette::WindowText));
     Line1[1] = makeLine(this, "Line1_1", Qt::white);
     Label7 = makeLabel(this, "Label7", twipsRect(840, 1440, kNoteWidth, kNoteHeight));
     Label7->setWordWrap(true);

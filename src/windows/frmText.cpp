@@ -1,6 +1,7 @@
 #include "frmText.h"
 
 #include "DesignFont.h"
+#include "DesignPalette.h"
 #include "Twips.h"
 
 #include <QCloseEvent>
@@ -10,6 +11,7 @@
 frmText::frmText(QWidget* mainWindow)
     : QWidget(mainWindow, Qt::Tool | Qt::FramelessWindowHint), txtOutput(new QPlainTextEdit(this)) {
     setAttribute(Qt::WA_DeleteOnClose);
+    UseDesignPalette(*this);
     // The viewer has no frame of its own, so the main window's outer rectangle is the
     // viewer's whole rectangle.
     setGeometry(mainWindow ? mainWindow->frameGeometry() : twipsRect(2100, 1620, 9255, 6000));

@@ -3,9 +3,13 @@
 #include "Twips.h"
 #include "frmOptions.h"
 
+#include <QAccessible>
+#include <QApplication>
 #include <QDir>
 #include <QListWidget>
 #include <QPushButton>
+#include <QScopeGuard>
+#include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTreeWidget>
@@ -38,6 +42,24 @@ QTreeWidgetItem* Node(QTreeWidget* tree, const QString& path) {
         node = next;
     }
     return node;
+}
+
+// Why the item at `index` cannot be read in full, or empty: its box must hold the text with the
+// style's margins, and scrolling sideways must bring the whole box into sight.
+QString Cut(const QAbstractItemView* view, const QModelIndex& index) {
+    const QString text = index.data().toString();
+    const QRect box = view->visualRect(index);
+    const int margin = view->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, view) + 1;
+    if (box.width() < view->fontMetrics().horizontalAdvance(text) + 2 * margin)
+        return text + QStringLiteral(": cut to %1 pixels").arg(box.width());
+    const QScrollBar* bar = view->horizontalScrollBar();
+    const int reach =
+        view->viewport()->width() +
+        (view->horizontalScrollBarPolicy() == Qt::ScrollBarAlwaysOff ? 0 : bar->maximum());
+    if (box.right() + bar->value() >= reach)
+        return text +
+               QStringLiteral(": ends at %1, out of reach past %2").arg(box.right()).arg(reach);
+    return {};
 }
 
 } // namespace
@@ -88,7 +110,7 @@ private slots:
             {"TreeView1", twipsRect(0, 0, 2655, 3015)},
             {"cmdAddCity", twipsRect(3000, 120, 375, 555)},
             {"cmdDeleteCity", twipsRect(3000, 600, 375, 555)},
-            {"lstSelectedCities", twipsRect(3720, 0, 1695, 1230)},
+            {"lstSelectedCities", twipsRect(3720, 0, 1695, 2520)},
             {"cmdOK", twipsRect(3720, 2640, 855, 375)}};
         dlg.show();
         dlg.resize(900, 700);
@@ -102,6 +124,75 @@ private slots:
         QCOMPARE(button(dlg, "cmdDeleteCity")->font().pointSize(), 24);
         QCOMPARE(button(dlg, "cmdOK")->text(), QStringLiteral("&OK"));
         QCOMPARE(list(dlg)->selectionMode(), QAbstractItemView::ExtendedSelection);
+    }
+
+    void namesForScreenReaders_data() {
+        QTest::addColumn<QString>("widget");
+        QTest::addColumn<QString>("name");
+        QTest::newRow("tree") << "TreeView1"
+                              << "States and cities";
+        QTest::newRow("list") << "lstSelectedCities"
+                              << "Chosen cities";
+        QTest::newRow(">") << "cmdAddCity"
+                           << "Add city";
+        QTest::newRow("<") << "cmdDeleteCity"
+                           << "Remove city";
+    }
+
+    void namesForScreenReaders() {
+        QFETCH(QString, widget);
+        QFETCH(QString, name);
+        frmOptions dlg(*m_store, m_boxes, fixture());
+        QAccessibleInterface* read =
+            QAccessible::queryAccessibleInterface(dlg.findChild<QWidget*>(widget));
+        QVERIFY(read);
+        QCOMPARE(read->text(QAccessible::Name), name);
+    }
+
+    void everyNameReadsInFull_data() {
+        QTest::addColumn<int>("systemPoints");
+        QTest::newRow("usual system font") << 0;
+        QTest::newRow("16-point system font") << 16;
+    }
+
+    // Every state and city of the shipped list, and six of the longest entries it makes, can be
+    // read whole whatever the system's font; the six entries all show without scrolling down.
+    void everyNameReadsInFull() {
+        QFETCH(int, systemPoints);
+        const QFont usual = QApplication::font();
+        const auto restore = qScopeGuard([&] { QApplication::setFont(usual); });
+        if (systemPoints != 0) {
+            QFont big = usual;
+            big.setPointSize(systemPoints);
+            QApplication::setFont(big);
+        }
+        store({"Washington, District of Columbia [DCA]", "International Falls, Minnesota [INL]",
+               "Fayetteville, North Carolina [FAY]", "Springfield, Illinois [SPI]",
+               "Parkersburg, West Virginia [PKB]", "Greenville, South Carolina [GSP]"});
+        frmOptions dlg(*m_store, m_boxes, QStringLiteral(CIRROVANE_SHIPPED_LOCATIONS));
+        auto* tree = dlg.findChild<QTreeWidget*>(QStringLiteral("TreeView1"));
+        tree->expandAll();
+        dlg.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dlg));
+        QCoreApplication::processEvents();
+
+        QStringList cuts;
+        int nodes = 0;
+        for (QTreeWidgetItemIterator it(tree); *it; ++it, ++nodes)
+            cuts << Cut(tree, tree->indexFromItem(*it));
+        QVERIFY(nodes > 100);
+
+        QListWidget* lst = list(dlg);
+        QCOMPARE(lst->count(), 6);
+        for (int i = 0; i < lst->count(); ++i) {
+            const QModelIndex index = lst->model()->index(i, 0);
+            cuts << Cut(lst, index);
+            const QRect box = lst->visualRect(index);
+            if (box.top() < 0 || box.bottom() >= lst->viewport()->height())
+                cuts << QStringLiteral("entry %1 of 6 is not wholly in sight").arg(i + 1);
+        }
+        cuts.removeAll(QString());
+        QVERIFY2(cuts.isEmpty(), qPrintable(cuts.join(QLatin1String("; "))));
     }
 
     void addCity_data() {
