@@ -11,21 +11,18 @@
 #include "frmCirrovane.h"
 
 #include <QApplication>
-
 #include <cstdio>
 #include <unistd.h>
 
 namespace {
 // The arguments are answered before the window system is touched.
-CommandLine readCommandLine(int argc, char* argv[])
-{
+CommandLine readCommandLine(int argc, char* argv[]) {
     QCoreApplication early(argc, argv);
     return ParseCommandLine(QCoreApplication::arguments());
 }
 } // namespace
 
-int main(int argc, char* argv[])
-{
+int main(int argc, char* argv[]) {
     const CommandLine command = readCommandLine(argc, argv);
     if (command.action == CommandLine::Action::Exit) {
         std::fputs(command.output.toLocal8Bit().constData(), stdout);
@@ -33,7 +30,8 @@ int main(int argc, char* argv[])
         return command.exitCode;
     }
     const QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    const QString problem = DisplayProblem(command.platform, command.display, environment, CanConnectX);
+    const QString problem =
+        DisplayProblem(command.platform, command.display, environment, CanConnectX);
     if (!problem.isEmpty()) {
         std::fprintf(stderr, "cirrovane: %s\n", problem.toLocal8Bit().constData());
         return 1;
@@ -42,7 +40,8 @@ int main(int argc, char* argv[])
     QApplication app(argc, argv);
     QApplication::setOrganizationName(QStringLiteral("Melkora"));
     QApplication::setApplicationName(QStringLiteral("Cirrovane"));
-    QGuiApplication::setDesktopFileName(QStringLiteral("cirrovane")); // ties windows to the desktop entry
+    QGuiApplication::setDesktopFileName(
+        QStringLiteral("cirrovane")); // ties windows to the desktop entry
     // Only Exit, the close box and Quit end the application, never a closing dialog.
     QApplication::setQuitOnLastWindowClosed(false);
 

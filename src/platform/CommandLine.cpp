@@ -5,8 +5,7 @@
 #include <QCommandLineParser>
 
 namespace {
-QString versionText()
-{
+QString versionText() {
     return QStringLiteral("%1 %2.%3.%4\n")
         .arg(QLatin1String(AppInfo::ProductName))
         .arg(AppInfo::Major)
@@ -25,8 +24,7 @@ const char* const kHelpTail =
     "window to the front instead of opening another. See cirrovane(1).\n";
 } // namespace
 
-CommandLine ParseCommandLine(const QStringList& arguments)
-{
+CommandLine ParseCommandLine(const QStringList& arguments) {
     QCommandLineParser parser;
     parser.setApplicationDescription(
         QStringLiteral("Weather reports for up to six U.S. cities, in one window."));
@@ -42,7 +40,7 @@ CommandLine ParseCommandLine(const QStringList& arguments)
     QList<QCommandLineOption> qtOptions;
     for (const char* name : {"platform", "display", "style", "stylesheet", "platformtheme",
                              "qwindowgeometry", "geometry"}) {
-        QCommandLineOption option(QLatin1String(name));
+        QCommandLineOption option{QString::fromLatin1(name)};
         option.setValueName(QStringLiteral("value"));
         option.setFlags(QCommandLineOption::HiddenFromHelp);
         qtOptions.append(option);
@@ -56,8 +54,9 @@ CommandLine ParseCommandLine(const QStringList& arguments)
     const auto fail = [&result](const QString& message) {
         result.action = CommandLine::Action::Exit;
         result.exitCode = 2;
-        result.error = QStringLiteral("cirrovane: %1\nTry 'cirrovane --help' for more information.\n")
-                           .arg(message);
+        result.error =
+            QStringLiteral("cirrovane: %1\nTry 'cirrovane --help' for more information.\n")
+                .arg(message);
         return result;
     };
     if (!parser.parse(arguments))

@@ -9,8 +9,8 @@ struct CommandLine {
     enum class Action { Run, Exit };
     Action action = Action::Run;
     int exitCode = 0;
-    QString output; // for standard output
-    QString error;  // for standard error
+    QString output;   // for standard output
+    QString error;    // for standard error
     QString platform; // Qt's -platform argument, if given
     QString display;  // Qt's -display argument, if given
 };

@@ -2,13 +2,12 @@
 
 #include <QDir>
 #include <QFileInfo>
-
 #include <xcb/xcb.h>
 
 namespace {
-bool waylandReachable(const QProcessEnvironment& environment)
-{
-    const QString name = environment.value(QStringLiteral("WAYLAND_DISPLAY"), QStringLiteral("wayland-0"));
+bool waylandReachable(const QProcessEnvironment& environment) {
+    const QString name =
+        environment.value(QStringLiteral("WAYLAND_DISPLAY"), QStringLiteral("wayland-0"));
     if (QDir::isAbsolutePath(name))
         return QFileInfo::exists(name);
     const QString runtime = environment.value(QStringLiteral("XDG_RUNTIME_DIR"));
@@ -18,8 +17,7 @@ bool waylandReachable(const QProcessEnvironment& environment)
 
 QString DisplayProblem(const QString& platform, const QString& display,
                        const QProcessEnvironment& environment,
-                       const std::function<bool(const QString&)>& connectX)
-{
+                       const std::function<bool(const QString&)>& connectX) {
     QStringList candidates;
     const QString chosen =
         platform.isEmpty() ? environment.value(QStringLiteral("QT_QPA_PLATFORM")) : platform;
@@ -56,8 +54,7 @@ QString DisplayProblem(const QString& platform, const QString& display,
     return firstProblem;
 }
 
-bool CanConnectX(const QString& name)
-{
+bool CanConnectX(const QString& name) {
     xcb_connection_t* connection = xcb_connect(name.toLocal8Bit().constData(), nullptr);
     const bool ok = xcb_connection_has_error(connection) == 0;
     xcb_disconnect(connection);

@@ -2,7 +2,6 @@
 
 #include <QProcessEnvironment>
 #include <QString>
-
 #include <functional>
 
 // Why no window can be opened, or an empty text when one can (or when it cannot be told

@@ -11,14 +11,14 @@ const QByteArray kActivate = QByteArrayLiteral("activate\n");
 }
 
 SingleInstance::SingleInstance(QString serverName, QObject* parent)
-    : QObject(parent), m_name(std::move(serverName))
-{
-    m_server.setSocketOptions(QLocalServer::UserAccessOption);
+    : QObject(parent), m_name(std::move(serverName)) {
+    // No socket options: with them Qt renames its socket over an existing one, and a second
+    // copy would silently take the name. Only the owner can connect to a socket the umask
+    // leaves without write bits for others, and the runtime folder is the user's alone.
     connect(&m_server, &QLocalServer::newConnection, this, &SingleInstance::onNewConnection);
 }
 
-bool SingleInstance::activateRunning(std::chrono::milliseconds deadline)
-{
+bool SingleInstance::activateRunning(std::chrono::milliseconds deadline) {
     QLocalSocket socket;
     QEventLoop loop;
     QTimer timer;
@@ -31,10 +31,11 @@ bool SingleInstance::activateRunning(std::chrono::milliseconds deadline)
     });
     // The running copy closes the connection once it has acted on the request.
     connect(&socket, &QLocalSocket::disconnected, &loop, &QEventLoop::quit);
-    connect(&socket, &QLocalSocket::errorOccurred, &loop, [&](QLocalSocket::LocalSocketError error) {
-        if (error != QLocalSocket::PeerClosedError)
-            loop.quit();
-    });
+    connect(&socket, &QLocalSocket::errorOccurred, &loop,
+            [&](QLocalSocket::LocalSocketError error) {
+                if (error != QLocalSocket::PeerClosedError)
+                    loop.quit();
+            });
     socket.connectToServer(m_name);
     if (socket.state() != QLocalSocket::UnconnectedState) {
         timer.start(deadline);
@@ -43,8 +44,7 @@ bool SingleInstance::activateRunning(std::chrono::milliseconds deadline)
     return accepted;
 }
 
-bool SingleInstance::listen()
-{
+bool SingleInstance::listen() {
     if (m_server.listen(m_name))
         return true;
     if (m_server.serverError() != QAbstractSocket::AddressInUseError)
@@ -59,8 +59,7 @@ bool SingleInstance::listen()
     return m_server.listen(m_name);
 }
 
-QString SingleInstance::serverName(const QProcessEnvironment& environment, uint userId)
-{
+QString SingleInstance::serverName(const QProcessEnvironment& environment, uint userId) {
     QString display = environment.value(QStringLiteral("WAYLAND_DISPLAY"));
     if (display.isEmpty())
         display = environment.value(QStringLiteral("DISPLAY"));
@@ -72,8 +71,7 @@ QString SingleInstance::serverName(const QProcessEnvironment& environment, uint 
     return QDir(runtime.isEmpty() ? QDir::tempPath() : runtime).filePath(file);
 }
 
-void SingleInstance::onNewConnection()
-{
+void SingleInstance::onNewConnection() {
     while (QLocalSocket* socket = m_server.nextPendingConnection()) {
         connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
         connect(socket, &QLocalSocket::readyRead, this, [this, socket] {

@@ -4,7 +4,6 @@
 #include <QObject>
 #include <QProcessEnvironment>
 #include <QString>
-
 #include <chrono>
 
 // One running copy per user and display. The first copy listens on a local socket named

@@ -9,10 +9,10 @@ namespace {
 // The built application, with settings, home and runtime folders of its own and no
 // display unless the test gives one.
 struct AppProcess {
-    explicit AppProcess(const QTemporaryDir& dir, const QStringList& extraEnv = {})
-    {
+    explicit AppProcess(const QTemporaryDir& dir, const QStringList& extraEnv = {}) {
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM", "XDG_SESSION_TYPE"})
+        for (const char* name :
+             {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM", "XDG_SESSION_TYPE"})
             env.remove(QLatin1String(name));
         env.insert(QStringLiteral("HOME"), dir.path());
         env.insert(QStringLiteral("XDG_CONFIG_HOME"), dir.filePath(QStringLiteral("config")));
@@ -22,16 +22,14 @@ struct AppProcess {
         process.setProcessEnvironment(env);
         process.setProgram(QStringLiteral(CIRROVANE_EXE));
     }
-    ~AppProcess()
-    {
+    ~AppProcess() {
         if (process.state() != QProcess::NotRunning) {
             process.kill();
             QSignalSpy(&process, &QProcess::finished).wait(5000);
         }
     }
     // Runs to the end (at most 30 s); false when it did not end.
-    bool run(const QStringList& arguments)
-    {
+    bool run(const QStringList& arguments) {
         QSignalSpy finished(&process, &QProcess::finished);
         process.setArguments(arguments);
         process.start();
@@ -49,17 +47,15 @@ private slots:
     void secondStartHandsOverAndEnds();
 };
 
-void TestCommandLine::answersWithoutAWindow_data()
-{
+void TestCommandLine::answersWithoutAWindow_data() {
     QTest::addColumn<QStringList>("arguments");
     QTest::addColumn<QStringList>("env");
     QTest::addColumn<int>("status");
     QTest::addColumn<QString>("out"); // in standard output
     QTest::addColumn<QString>("err"); // in standard error
     const QStringList offscreen = {QStringLiteral("QT_QPA_PLATFORM=offscreen")};
-    QTest::newRow("--help, no display")
-        << QStringList{QStringLiteral("--help")} << QStringList() << 0
-        << QStringLiteral("CIRROVANE_SERVER") << QString();
+    QTest::newRow("--help, no display") << QStringList{QStringLiteral("--help")} << QStringList()
+                                        << 0 << QStringLiteral("CIRROVANE_SERVER") << QString();
     QTest::newRow("-h with a display") << QStringList{QStringLiteral("-h")} << offscreen << 0
                                        << QStringLiteral("--version") << QString();
     QTest::newRow("--version") << QStringList{QStringLiteral("--version")} << QStringList() << 0
@@ -72,8 +68,7 @@ void TestCommandLine::answersWithoutAWindow_data()
                                 << QStringLiteral("cirrovane: no display");
 }
 
-void TestCommandLine::answersWithoutAWindow()
-{
+void TestCommandLine::answersWithoutAWindow() {
     QFETCH(QStringList, arguments);
     QFETCH(QStringList, env);
     QFETCH(int, status);
@@ -96,16 +91,16 @@ void TestCommandLine::answersWithoutAWindow()
     QVERIFY(!QFileInfo::exists(dir.filePath(QStringLiteral("config/Melkora"))));
 }
 
-void TestCommandLine::secondStartHandsOverAndEnds()
-{
+void TestCommandLine::secondStartHandsOverAndEnds() {
     QTemporaryDir dir;
     const QStringList env = {QStringLiteral("QT_QPA_PLATFORM=offscreen"),
                              QStringLiteral("CIRROVANE_SERVER=127.0.0.1:1")};
     AppProcess first(dir, env);
     first.process.start();
     // The first copy is up once its socket is in the runtime folder.
-    QTRY_VERIFY_WITH_TIMEOUT(!QDir(dir.path()).entryList({QStringLiteral("cirrovane-*")}, QDir::System).isEmpty(),
-                             30000);
+    QTRY_VERIFY_WITH_TIMEOUT(
+        !QDir(dir.path()).entryList({QStringLiteral("cirrovane-*")}, QDir::System).isEmpty(),
+        30000);
 
     AppProcess second(dir, env);
     QVERIFY(second.run({}));

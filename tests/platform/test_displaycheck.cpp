@@ -12,11 +12,10 @@ private slots:
     void decides();
 };
 
-void TestDisplayCheck::decides_data()
-{
-    QTest::addColumn<QString>("platform");  // the -platform argument
-    QTest::addColumn<QStringList>("env");   // NAME=value pairs
-    QTest::addColumn<QString>("problem");   // start of the message, empty when fine
+void TestDisplayCheck::decides_data() {
+    QTest::addColumn<QString>("platform"); // the -platform argument
+    QTest::addColumn<QStringList>("env");  // NAME=value pairs
+    QTest::addColumn<QString>("problem");  // start of the message, empty when fine
     const QString x0 = QStringLiteral("DISPLAY=:0");
     const QString deadX = QStringLiteral("DISPLAY=:9");
     QTest::newRow("nothing set") << QString() << QStringList() << QStringLiteral("no display");
@@ -26,16 +25,19 @@ void TestDisplayCheck::decides_data()
     QTest::newRow("offscreen needs none")
         << QString() << QStringList{QStringLiteral("QT_QPA_PLATFORM=offscreen")} << QString();
     QTest::newRow("offscreen with options")
-        << QString() << QStringList{QStringLiteral("QT_QPA_PLATFORM=offscreen:size=800x600")} << QString();
+        << QString() << QStringList{QStringLiteral("QT_QPA_PLATFORM=offscreen:size=800x600")}
+        << QString();
     QTest::newRow("-platform wins over the variable")
         << QStringLiteral("xcb") << QStringList{QStringLiteral("QT_QPA_PLATFORM=offscreen")}
         << QStringLiteral("no display");
     QTest::newRow("explicit xcb without DISPLAY")
-        << QString() << QStringList{QStringLiteral("QT_QPA_PLATFORM=xcb")} << QStringLiteral("no display");
+        << QString() << QStringList{QStringLiteral("QT_QPA_PLATFORM=xcb")}
+        << QStringLiteral("no display");
     QTest::newRow("Wayland session without a socket, X fallback")
         << QString() << QStringList{QStringLiteral("XDG_SESSION_TYPE=wayland"), x0} << QString();
     QTest::newRow("Wayland socket present")
-        << QString() << QStringList{QStringLiteral("WAYLAND_DISPLAY=@RUNTIME@/wayland-1")} << QString();
+        << QString() << QStringList{QStringLiteral("WAYLAND_DISPLAY=@RUNTIME@/wayland-1")}
+        << QString();
     QTest::newRow("Wayland socket missing, no X")
         << QString() << QStringList{QStringLiteral("WAYLAND_DISPLAY=wayland-7")}
         << QStringLiteral("no Wayland display");
@@ -43,8 +45,7 @@ void TestDisplayCheck::decides_data()
         << QString() << QStringList{QStringLiteral("QT_QPA_PLATFORM=wayland;xcb"), x0} << QString();
 }
 
-void TestDisplayCheck::decides()
-{
+void TestDisplayCheck::decides() {
     QFETCH(QString, platform);
     QFETCH(QStringList, env);
     QFETCH(QString, problem);

@@ -15,8 +15,7 @@ private slots:
     void namesDifferPerDisplayAndUser();
 };
 
-void TestSingleInstance::secondCopyActivatesTheFirst()
-{
+void TestSingleInstance::secondCopyActivatesTheFirst() {
     QTemporaryDir dir;
     const QString name = dir.filePath(QStringLiteral("cirrovane-test"));
     SingleInstance first(name);
@@ -33,8 +32,7 @@ void TestSingleInstance::secondCopyActivatesTheFirst()
     QTRY_COMPARE(activated.count(), 2);
 }
 
-void TestSingleInstance::leftoverSocketIsReplaced()
-{
+void TestSingleInstance::leftoverSocketIsReplaced() {
     QTemporaryDir dir;
     const QString name = dir.filePath(QStringLiteral("cirrovane-test"));
     {
@@ -50,8 +48,7 @@ void TestSingleInstance::leftoverSocketIsReplaced()
     QTRY_COMPARE(activated.count(), 1);
 }
 
-void TestSingleInstance::namesDifferPerDisplayAndUser()
-{
+void TestSingleInstance::namesDifferPerDisplayAndUser() {
     QProcessEnvironment x0;
     x0.insert(QStringLiteral("DISPLAY"), QStringLiteral(":0"));
     x0.insert(QStringLiteral("XDG_RUNTIME_DIR"), QStringLiteral("/run/user/1000"));
@@ -64,15 +61,17 @@ void TestSingleInstance::namesDifferPerDisplayAndUser()
 
     const QString name = SingleInstance::serverName(x0, 1000);
     QVERIFY(name.startsWith(QLatin1String("/run/user/1000/")));
-    const QStringList others = {
-        SingleInstance::serverName(x1, 1000), SingleInstance::serverName(wayland, 1000),
-        SingleInstance::serverName(x0, 1001)};
+    const QStringList others = {SingleInstance::serverName(x1, 1000),
+                                SingleInstance::serverName(wayland, 1000),
+                                SingleInstance::serverName(x0, 1001)};
     for (const QString& other : others) {
         QVERIFY2(other != name, qPrintable(other));
-        QVERIFY2(!other.section(QLatin1Char('/'), -1).contains(QLatin1Char(':')), qPrintable(other));
+        QVERIFY2(!other.section(QLatin1Char('/'), -1).contains(QLatin1Char(':')),
+                 qPrintable(other));
     }
     // Without a runtime folder the user's id keeps the name apart in the shared folder.
-    QVERIFY(SingleInstance::serverName(noRuntime, 1000) != SingleInstance::serverName(noRuntime, 1001));
+    QVERIFY(SingleInstance::serverName(noRuntime, 1000) !=
+            SingleInstance::serverName(noRuntime, 1001));
 }
 
 QTEST_GUILESS_MAIN(TestSingleInstance)
