@@ -63,6 +63,8 @@ foreach(component IN LISTS _components)
     install(FILES ${CIRROVANE_PACKAGING_DIR}/copyright ${_gz}/changelog.gz
             DESTINATION share/doc/${package} COMPONENT ${component})
 endforeach()
+install(FILES ${CIRROVANE_PACKAGING_DIR}/cirrovane-data.lintian-overrides
+        DESTINATION share/lintian/overrides RENAME cirrovane-data COMPONENT data)
 if(EXISTS ${PROJECT_SOURCE_DIR}/data/CirrovaneStations.txt)
     install(FILES ${PROJECT_SOURCE_DIR}/data/CirrovaneStations.txt DESTINATION share/cirrovane
             COMPONENT data)
@@ -108,7 +110,7 @@ set(_same "(= ${PROJECT_VERSION})")
 set(CPACK_DEBIAN_APP_PACKAGE_NAME cirrovane)
 set(CPACK_DEBIAN_APP_FILE_NAME DEB-DEFAULT)
 string(CONCAT CPACK_DEBIAN_APP_DESCRIPTION
-    "weather reports for up to six U.S. cities\n"
+    "weather reports for up to six cities of the United States\n"
     "Cirrovane fetches the weather reports of up to six chosen U.S. cities\n"
     "and shows their current conditions in one window, with the day-by-day\n"
     "forecast, the full report text and special weather statements on\n"
