@@ -1,16 +1,44 @@
-# Desktop integration files and the Debian package.
+# Desktop integration files and the Debian packages.
 #
 # `cmake --install <build> --prefix <p>` lays out <p>/bin/cirrovane, the city list in
 # <p>/share/cirrovane (installed by src/cities, where LocationsFilePath() looks beside ../bin),
-# the desktop entry, the AppStream metainfo and the icon in the hicolor theme. `cpack` in the
-# build folder turns the same tree, under /usr, into a .deb.
+# the desktop entry, the AppStream metainfo, the icon in the hicolor theme and the manual
+# page. `cpack` in the build folder turns the same tree, under /usr, into .deb packages, one
+# per install component:
+#   app      -> cirrovane           the desktop app
+#   data     -> cirrovane-data      the city list (and station list) both programs read
+#   gateway  -> cirrovane-gateway   the gateway, its systemd service and the gophernicus
+#                                   set-up that serves its reports on port 70
+# The gateway needs gophernicus and systemd and no GUI; the app needs neither.
 
 set(CIRROVANE_PACKAGING_DIR ${CMAKE_CURRENT_LIST_DIR})
+set(_gz ${CMAKE_BINARY_DIR}/packaging)
+set(_gateway OFF)
+if(TARGET cirrovane-gateway)
+    set(_gateway ON)
+endif()
 
 # The executable links only the system's libraries; the $ORIGIN/../lib search path that
 # qt_standard_project_setup() gives installed targets would only be a stray RUNPATH.
 set_property(TARGET cirrovane PROPERTY INSTALL_RPATH "")
 
+# Manual pages and the changelog are shipped as `gzip -9n` makes them: no name, no time.
+set(_gzipped)
+function(cirrovane_gzip source name)
+    add_custom_command(OUTPUT ${_gz}/${name}.gz
+        COMMAND sh -c "gzip -9n -c \"$0\" >\"$1\"" ${source} ${_gz}/${name}.gz
+        DEPENDS ${source} VERBATIM)
+    set(_gzipped ${_gzipped} ${_gz}/${name}.gz PARENT_SCOPE)
+endfunction()
+file(MAKE_DIRECTORY ${_gz})
+cirrovane_gzip(${CIRROVANE_PACKAGING_DIR}/changelog changelog)
+cirrovane_gzip(${CIRROVANE_PACKAGING_DIR}/cirrovane.1 cirrovane.1)
+if(_gateway)
+    cirrovane_gzip(${CIRROVANE_PACKAGING_DIR}/cirrovane-gateway.1 cirrovane-gateway.1)
+endif()
+add_custom_target(cirrovane_packaging_files ALL DEPENDS ${_gzipped})
+
+# The app.
 install(FILES ${CIRROVANE_PACKAGING_DIR}/cirrovane.desktop DESTINATION share/applications)
 install(FILES ${CIRROVANE_PACKAGING_DIR}/example.melkora.cirrovane.metainfo.xml
         DESTINATION share/metainfo)
@@ -20,28 +48,102 @@ foreach(size 16 32 48 64 128 256)
 endforeach()
 install(FILES ${PROJECT_SOURCE_DIR}/resources/cirrovane.svg
         DESTINATION share/icons/hicolor/scalable/apps)
+install(FILES ${_gz}/cirrovane.1.gz DESTINATION share/man/man1)
+
+# Every package carries the licence and the changelog in its own documentation folder.
+set(_components app data)
+if(_gateway)
+    list(APPEND _components gateway)
+endif()
+foreach(component IN LISTS _components)
+    set(package cirrovane)
+    if(NOT component STREQUAL "app")
+        set(package cirrovane-${component})
+    endif()
+    install(FILES ${CIRROVANE_PACKAGING_DIR}/copyright ${_gz}/changelog.gz
+            DESTINATION share/doc/${package} COMPONENT ${component})
+endforeach()
+install(FILES ${CIRROVANE_PACKAGING_DIR}/cirrovane-data.lintian-overrides
+        DESTINATION share/lintian/overrides RENAME cirrovane-data COMPONENT data)
+if(EXISTS ${PROJECT_SOURCE_DIR}/data/CirrovaneStations.txt)
+    install(FILES ${PROJECT_SOURCE_DIR}/data/CirrovaneStations.txt DESTINATION share/cirrovane
+            COMPONENT data)
+endif()
+
+# The gateway, once its target exists.
+if(_gateway)
+    set(_g ${CIRROVANE_PACKAGING_DIR}/gateway)
+    install(TARGETS cirrovane-gateway RUNTIME DESTINATION bin COMPONENT gateway)
+    set_property(TARGET cirrovane-gateway PROPERTY INSTALL_RPATH "")
+    install(FILES ${_gz}/cirrovane-gateway.1.gz DESTINATION share/man/man1 COMPONENT gateway)
+    install(FILES ${_g}/cirrovane-gateway.service DESTINATION lib/systemd/system
+            COMPONENT gateway)
+    install(FILES ${_g}/gophernicus-cirrovane.conf
+            DESTINATION lib/systemd/system/gophernicus@.service.d
+            RENAME cirrovane-gateway.conf COMPONENT gateway)
+    install(FILES ${_g}/sysusers.conf DESTINATION lib/sysusers.d
+            RENAME cirrovane-gateway.conf COMPONENT gateway)
+    install(FILES ${_g}/lintian-overrides DESTINATION share/lintian/overrides
+            RENAME cirrovane-gateway COMPONENT gateway)
+    # /etc is outside any prefix: only the package (or an explicit component install)
+    # writes it, never a plain `cmake --install`.
+    install(FILES ${_g}/default DESTINATION /etc/default RENAME cirrovane-gateway
+            COMPONENT gateway EXCLUDE_FROM_ALL)
+endif()
 
 set(CPACK_GENERATOR DEB)
+set(CPACK_DEB_COMPONENT_INSTALL ON)
+set(CPACK_COMPONENTS_ALL ${_components})
 set(CPACK_PACKAGE_NAME cirrovane)
 set(CPACK_PACKAGE_VENDOR Melkora)
 set(CPACK_PACKAGE_CONTACT "Melkora <cirrovane@melkora.example>")
-set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "weather reports for up to six U.S. cities")
-string(CONCAT CPACK_PACKAGE_DESCRIPTION
-    "Cirrovane fetches the weather reports of up to six chosen U.S. cities\n"
-    "and shows their current conditions in one window, with the day-by-day\n"
-    "forecast, the full report text and special weather statements on\n"
-    "request, and a notification-area icon with the first city's summary.")
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_STRIP_FILES ON)
 set(CPACK_DEBIAN_PACKAGE_SECTION utils)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_HOMEPAGE https://melkora.example/cirrovane/)
-# The Qt 6 runtime the executable links (Svg draws the icon), and the platform plugins
-# without which no window can open. Qt keeps binary compatibility upwards within 6.x, so
-# the version built against is the floor.
-set(_qt_floor "(>= ${Qt6_VERSION})")
-set(CPACK_DEBIAN_PACKAGE_DEPENDS
-    "libqt6core6 ${_qt_floor}, libqt6gui6 ${_qt_floor}, libqt6widgets6 ${_qt_floor}, libqt6network6 ${_qt_floor}, libqt6svg6 ${_qt_floor}, qt6-qpa-plugins ${_qt_floor}")
-unset(_qt_floor)
+# Library dependencies come from dpkg-shlibdeps; what is only loaded at run time is named.
+set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+set(_same "(= ${PROJECT_VERSION})")
+
+set(CPACK_DEBIAN_APP_PACKAGE_NAME cirrovane)
+set(CPACK_DEBIAN_APP_FILE_NAME DEB-DEFAULT)
+string(CONCAT CPACK_DEBIAN_APP_DESCRIPTION
+    "weather reports for up to six cities of the United States\n"
+    "Cirrovane fetches the weather reports of up to six chosen U.S. cities\n"
+    "and shows their current conditions in one window, with the day-by-day\n"
+    "forecast, the full report text and special weather statements on\n"
+    "request, and a notification-area icon with the first city's summary.\n"
+    "With cirrovane-gateway installed it shows real weather from the U.S.\n"
+    "National Weather Service without any setting.")
+# The platform plugins, without which no window can open, are loaded, not linked.
+set(CPACK_DEBIAN_APP_PACKAGE_DEPENDS "qt6-qpa-plugins (>= ${Qt6_VERSION}), cirrovane-data ${_same}")
+set(CPACK_DEBIAN_APP_PACKAGE_SUGGESTS cirrovane-gateway)
+
+set(CPACK_DEBIAN_DATA_PACKAGE_NAME cirrovane-data)
+set(CPACK_DEBIAN_DATA_FILE_NAME DEB-DEFAULT)
+set(CPACK_DEBIAN_DATA_PACKAGE_ARCHITECTURE all)
+set(CPACK_DEBIAN_DATA_PACKAGE_SHLIBDEPS OFF)
+string(CONCAT CPACK_DEBIAN_DATA_DESCRIPTION
+    "city list for Cirrovane\n"
+    "The U.S. cities and weather stations that the Cirrovane weather app\n"
+    "offers and that cirrovane-gateway serves.")
+
+set(CPACK_DEBIAN_GATEWAY_PACKAGE_NAME cirrovane-gateway)
+set(CPACK_DEBIAN_GATEWAY_FILE_NAME DEB-DEFAULT)
+set(CPACK_DEBIAN_GATEWAY_PACKAGE_DEPENDS
+    "cirrovane-data ${_same}, gophernicus, systemd, init-system-helpers (>= 1.52)")
+set(CPACK_DEBIAN_GATEWAY_PACKAGE_SECTION net)
+string(CONCAT CPACK_DEBIAN_GATEWAY_DESCRIPTION
+    "National Weather Service reports for Cirrovane over Gopher\n"
+    "A service that turns the current observations, zone forecasts and\n"
+    "active alerts of the U.S. National Weather Service into the weather\n"
+    "reports the Cirrovane app reads, every ten minutes, and the set-up that\n"
+    "lets gophernicus serve them on port 70.")
+set(CPACK_DEBIAN_GATEWAY_PACKAGE_CONTROL_EXTRA
+    ${CIRROVANE_PACKAGING_DIR}/gateway/conffiles ${CIRROVANE_PACKAGING_DIR}/gateway/postinst
+    ${CIRROVANE_PACKAGING_DIR}/gateway/prerm ${CIRROVANE_PACKAGING_DIR}/gateway/postrm)
+set(CPACK_DEBIAN_GATEWAY_PACKAGE_CONTROL_STRICT_PERMISSION ON)
+unset(_same)
 include(CPack)

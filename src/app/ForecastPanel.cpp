@@ -7,6 +7,7 @@
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QShortcut>
 
 #include <algorithm>
 
@@ -60,6 +61,10 @@ ForecastPanel::ForecastPanel(QWidget* parent) : QFrame(parent)
     cmdBack->setObjectName(QStringLiteral("cmdBack"));
     cmdBack->setGeometry(twipsRect(4440, 3600, 975, 495));
     connect(cmdBack, &QPushButton::clicked, this, &ForecastPanel::backClicked);
+    // Esc is OK wherever the focus is in the window; the shortcut lives only while the
+    // panel is shown.
+    auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
+    connect(escape, &QShortcut::activated, this, &ForecastPanel::backClicked);
 
     hideBoxes();
     hide();

@@ -1,22 +1,57 @@
 #include "AppServices.h"
 #include "Beep.h"
 #include "Clock.h"
+#include "CommandLine.h"
+#include "DisplayCheck.h"
 #include "LocationsFilePath.h"
 #include "MessageBoxes.h"
 #include "SettingsStore.h"
+#include "SingleInstance.h"
 #include "SystemTrayService.h"
 #include "frmCirrovane.h"
 
 #include <QApplication>
+#include <cstdio>
+#include <unistd.h>
 
-int main(int argc, char* argv[])
-{
+namespace {
+// The arguments are answered before the window system is touched.
+CommandLine readCommandLine(int argc, char* argv[]) {
+    QCoreApplication early(argc, argv);
+    return ParseCommandLine(QCoreApplication::arguments());
+}
+} // namespace
+
+int main(int argc, char* argv[]) {
+    const CommandLine command = readCommandLine(argc, argv);
+    if (command.action == CommandLine::Action::Exit) {
+        std::fputs(command.output.toLocal8Bit().constData(), stdout);
+        std::fputs(command.error.toLocal8Bit().constData(), stderr);
+        return command.exitCode;
+    }
+    const QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    const QString problem =
+        DisplayProblem(command.platform, command.display, environment, CanConnectX);
+    if (!problem.isEmpty()) {
+        std::fprintf(stderr, "cirrovane: %s\n", problem.toLocal8Bit().constData());
+        return 1;
+    }
+
     QApplication app(argc, argv);
     QApplication::setOrganizationName(QStringLiteral("Melkora"));
     QApplication::setApplicationName(QStringLiteral("Cirrovane"));
-    QGuiApplication::setDesktopFileName(QStringLiteral("cirrovane")); // ties windows to the desktop entry
+    QGuiApplication::setDesktopFileName(
+        QStringLiteral("cirrovane")); // ties windows to the desktop entry
     // Only Exit, the close box and Quit end the application, never a closing dialog.
     QApplication::setQuitOnLastWindowClosed(false);
+
+    // A second copy would write the same settings file: hand over to the running one.
+    constexpr std::chrono::seconds kHandOver(2);
+    SingleInstance instance(SingleInstance::serverName(environment, getuid()));
+    if (instance.activateRunning(kHandOver))
+        return 0;
+    if (!instance.listen() && instance.activateRunning(kHandOver))
+        return 0;
 
     SettingsStore settings;
     QtMessageBoxes boxes;
@@ -25,6 +60,11 @@ int main(int argc, char* argv[])
     SystemTrayService tray;
     frmCirrovane window(AppServices{settings, boxes, clock, beep, tray, LocationsFilePath(),
                                     WeatherServer(), [] { QCoreApplication::exit(0); }});
+    QObject::connect(&instance, &SingleInstance::activationRequested, &window, [&window] {
+        window.showNormal();
+        window.raise();
+        window.activateWindow();
+    });
     window.Load();
     return QApplication::exec();
 }

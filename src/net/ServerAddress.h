@@ -2,9 +2,14 @@
 
 #include <QString>
 
+#include <utility>
+
 struct ServerAddress {
+    ServerAddress(QString host = {}, quint16 port = 70, QString error = {})
+        : host(std::move(host)), port(port), error(std::move(error)) {}
+
     QString host;
-    quint16 port = 70;
+    quint16 port;
     // Set when the address given cannot be used; nothing is then connected to.
     QString error;
 };

@@ -7,6 +7,7 @@
 #include <QCloseEvent>
 #include <QMouseEvent>
 #include <QPlainTextEdit>
+#include <QShortcut>
 
 frmText::frmText(QWidget* mainWindow)
     : QWidget(mainWindow, Qt::Tool | Qt::FramelessWindowHint), txtOutput(new QPlainTextEdit(this)) {
@@ -22,6 +23,9 @@ frmText::frmText(QWidget* mainWindow)
     txtOutput->setFont(DesignFont(QStringLiteral("Courier New"), 9));
     txtOutput->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     txtOutput->viewport()->installEventFilter(this);
+    // Esc closes the viewer as a click on the text does.
+    auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
+    connect(escape, &QShortcut::activated, this, &QWidget::close);
 }
 
 void frmText::Init(const QString& txtData, quint32 vbColor, int WB) {

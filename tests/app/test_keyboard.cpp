@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QMenu>
+#include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
@@ -67,6 +68,9 @@ private slots:
     void exitEndsTheApplication();
     void optionsAndThePickersOk();
     void panelOkWinsOverOptions();
+    void escClosesThePanelAsOk();
+    void escClosesTheViewerAsAClick_data();
+    void escClosesTheViewerAsAClick();
     void aboutBoxCloses_data();
     void aboutBoxCloses();
     void tabOrderFollowsTheLayout();
@@ -137,6 +141,42 @@ void TestKeyboard::panelOkWinsOverOptions() {
     QTRY_COMPARE(picker.seen, QStringLiteral("frmOptions"));
     QTRY_COMPARE(f.server.requests.size(), 2);
     QVERIFY(!picker.forced);
+}
+
+void TestKeyboard::escClosesThePanelAsOk() {
+    MainWindowFixture f;
+    showAndRun(f);
+    f.window->selectViewButton(1);
+    QVERIFY(f.window->panel()->isVisible());
+    f.window->panel()->txtForecast[0]->setFocus();
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    QVERIFY(!f.window->panel()->isVisible());
+    QVERIFY(f.window->row(0)->isVisible());
+    QCOMPARE(f.window->OptionIndex, 1);
+    // With the panel gone, Esc in the main window does nothing.
+    QTest::keyClick(f.window.get(), Qt::Key_Escape);
+    QCOMPARE(f.window->OptionIndex, 1);
+}
+
+void TestKeyboard::escClosesTheViewerAsAClick_data() {
+    QTest::addColumn<int>("viewButton");
+    QTest::newRow("full text") << 6;
+    QTest::newRow("statement") << 7;
+}
+
+void TestKeyboard::escClosesTheViewerAsAClick() {
+    QFETCH(int, viewButton);
+    MainWindowFixture f(
+        {QStringLiteral("Lakeview, Vermont [LKV]"), QStringLiteral("Springfield, Illinois [SPI]")});
+    showAndRun(f);
+    f.window->selectViewButton(viewButton);
+    QPointer<frmText> viewer = f.window->textViewer();
+    QVERIFY(viewer);
+    QTRY_VERIFY(viewer->isActiveWindow());
+    QTest::keyClick(viewer->txtOutput, Qt::Key_Escape);
+    QTRY_VERIFY(!viewer || !viewer->isVisible());
+    // Closing selects the same row's current-conditions button.
+    QCOMPARE(f.window->OptionIndex, 4);
 }
 
 void TestKeyboard::aboutBoxCloses_data() {

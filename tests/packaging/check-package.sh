@@ -1,10 +1,13 @@
 #!/usr/bin/env bash
-# Tries the Debian package as a new user would: builds it from this build tree with cpack,
-# unpacks it into a scratch root with dpkg-deb -x and starts the installed executable there,
-# offscreen, with settings of its own and a weather server on 127.0.0.1.
-#   1. With no city chosen, the city picker must open the city list installed under
+# Tries the Debian packages as a packager and a new user would: builds them from this build
+# tree with cpack, has lintian check them, checks the gateway's systemd units, unpacks the
+# app and its data into a scratch root with dpkg-deb -x and starts the installed executable
+# there, offscreen, with settings of its own and a weather server on 127.0.0.1.
+#   1. lintian --pedantic reports no error and no warning (pedantic notes are shown).
+#   2. systemd-analyze verify accepts the gateway's service and the gophernicus drop-in.
+#   3. With no city chosen, the city picker must open the city list installed under
 #      share/cirrovane (seen with strace: the open of that file must succeed).
-#   2. With one city chosen, the Update All cycle must send that city's request line.
+#   4. With one city chosen, the Update All cycle must send that city's request line.
 # Usage: check-package.sh BUILD_DIR TEST_DIR REPORT
 set -euo pipefail
 
@@ -43,23 +46,36 @@ wait_for() {
     fail "$what: not within 60 seconds"
 }
 
-echo "== Building the package"
+echo "== Building the packages"
 cpack --config "$build/CPackConfig.cmake" -B "$work/out" >"$work/cpack.log" 2>&1 ||
     { cat "$work/cpack.log" >&2; fail "cpack"; }
-debs=("$work"/out/*.deb)
-[ ${#debs[@]} -eq 1 ] && [ -f "${debs[0]}" ] || fail "expected one .deb, found: ${debs[*]}"
-deb=${debs[0]}
-echo "$(basename "$deb")"
+# Exactly one file per package; the gateway's only once its program is built.
+package_file() {
+    local files=("$work"/out/"$1"_*.deb)
+    [ ${#files[@]} -eq 1 ] && [ -f "${files[0]}" ] || return 1
+    echo "${files[0]}"
+}
+deb=$(package_file cirrovane) || fail "expected one cirrovane .deb in: $(ls "$work/out")"
+data_deb=$(package_file cirrovane-data) || fail "expected one cirrovane-data .deb"
+gateway_deb=$(package_file cirrovane-gateway) || gateway_deb=""
+ls "$work/out"/*.deb | xargs -n1 basename
 
 depends=$(dpkg-deb -f "$deb" Depends)
 echo "Depends: $depends"
-for package in libqt6core6 libqt6gui6 libqt6widgets6 libqt6network6 libqt6svg6 qt6-qpa-plugins; do
+for package in libc6 libqt6core6 libqt6gui6 libqt6widgets6 libqt6network6 libqt6svg6 qt6-qpa-plugins cirrovane-data; do
     [[ ", $depends," == *", $package "* ]] || fail "Depends lacks $package"
 done
+[ "$(dpkg-deb -f "$data_deb" Architecture)" = all ] || fail "cirrovane-data is not Architecture: all"
+
+echo "== lintian"
+# Errors and warnings fail; pedantic and informational notes are shown for the reader.
+lintian --pedantic --display-info --fail-on error,warning "$deb" "$data_deb" $gateway_deb ||
+    fail "lintian"
 
 echo "== Unpacking into a scratch root"
 root=$work/root
 dpkg-deb -x "$deb" "$root"
+dpkg-deb -x "$data_deb" "$root"
 usr=$root/usr
 [ -x "$usr/bin/cirrovane" ] || fail "no executable usr/bin/cirrovane"
 expected=(
@@ -68,6 +84,10 @@ expected=(
     share/applications/cirrovane.desktop
     share/metainfo/example.melkora.cirrovane.metainfo.xml
     share/icons/hicolor/scalable/apps/cirrovane.svg
+    share/man/man1/cirrovane.1.gz
+    share/doc/cirrovane/copyright
+    share/doc/cirrovane/changelog.gz
+    share/doc/cirrovane-data/copyright
 )
 for size in 16 32 48 64 128 256; do
     expected+=("share/icons/hicolor/${size}x$size/apps/cirrovane.png")
@@ -79,6 +99,35 @@ done
 [ ! -e "$usr/bin/CirrovaneLocations.txt" ] || fail "city list installed beside the executable"
 desktop-file-validate "$usr/share/applications/cirrovane.desktop"
 appstreamcli validate --no-net "$usr/share/metainfo/example.melkora.cirrovane.metainfo.xml"
+# The manual page names what a user needs; the installed app answers --help with no display.
+man_text=$(zcat "$usr/share/man/man1/cirrovane.1.gz")
+for word in CIRROVANE_SERVER Cirrovane.ini CirrovaneLocations.txt -help -version; do
+    [[ "$man_text" == *"$word"* ]] || fail "the manual page does not name $word"
+done
+env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM "$usr/bin/cirrovane" --help | grep -q CIRROVANE_SERVER ||
+    fail "cirrovane --help"
+
+echo "== systemd units"
+units=$work/units
+if [ -n "$gateway_deb" ]; then
+    dpkg-deb -x "$gateway_deb" "$units"
+else
+    # The gateway is not built here: check the unit files as they would be installed.
+    mkdir -p "$units/usr/lib/systemd/system/gophernicus@.service.d" "$units/usr/share/man/man1"
+    cp "$here/../../packaging/gateway/cirrovane-gateway.service" "$units/usr/lib/systemd/system/"
+    cp "$here/../../packaging/gateway/gophernicus-cirrovane.conf" \
+        "$units/usr/lib/systemd/system/gophernicus@.service.d/cirrovane-gateway.conf"
+    gzip -9n -c "$here/../../packaging/cirrovane-gateway.1" \
+        >"$units/usr/share/man/man1/cirrovane-gateway.1.gz"
+fi
+# The packaged units first, then the system's (where gophernicus's own units are); the
+# Documentation= keys are looked up in the packaged manual pages as well.
+SYSTEMD_UNIT_PATH="$units/usr/lib/systemd/system:" MANPATH="$units/usr/share/man:" \
+    systemd-analyze verify cirrovane-gateway.service gophernicus@0.service gophernicus.socket ||
+    fail "systemd-analyze verify"
+grep -q -- "-r /var/lib/cirrovane-gateway -R /0/=/ -no" \
+    "$units/usr/lib/systemd/system/gophernicus@.service.d/cirrovane-gateway.conf" ||
+    fail "gophernicus does not serve the gateway's folder the way the app asks"
 
 echo "== Starting the weather server"
 python3 "$here/report-server.py" "$work/port" "$work/requests" "$report" &
