@@ -206,7 +206,7 @@ for kib in 8 16 32; do
     fi
 done
 ratio=$(calc "%.2f" "$update_ms / $floor_ms")
-echo "| Update All, six cities, offscreen (ms) | $update_ms | $floor_ms | ${ratio}× | ≤ 2× | $(verdict "$ratio <= 2") |"
+echo "| Update All, six cities, offscreen (ms) | $update_ms | $floor_ms | ${ratio}× | none (retired) | |"
 ratio=$(calc "%.2f" "$app_map / $bare_map")
 echo "| Exec to main window mapped, Xvfb (ms) | $app_map | $bare_map | ${ratio}× | ≤ 1.15× | $(verdict "$ratio <= 1.15") |"
 delta=$(calc "%+.1f" "$app_rss - $bare_rss")

@@ -1,6 +1,5 @@
 #include "CityRow.h"
 
-#include "CachedRadioButton.h"
 #include "DesignFont.h"
 #include "RowLabel.h"
 #include "Twips.h"
@@ -12,6 +11,18 @@
 namespace {
 QString indexed(const char* name, int i) {
     return QStringLiteral("%1(%2)").arg(QLatin1String(name)).arg(i);
+}
+
+// Fills a view button and its round selector with `colour`; an invalid colour gives them back
+// the parent's colours.
+void fill(QRadioButton* button, const QColor& colour) {
+    QPalette pal; // no colour of its own: all of them from the parent
+    if (colour.isValid()) {
+        pal = button->palette();
+        pal.setColor(QPalette::Window, colour);
+        pal.setColor(QPalette::Base, colour);
+    }
+    button->setPalette(pal);
 }
 
 const char* const kKindNames[] = {"Cur", "Ext", "Txt", "Spl"};
@@ -40,7 +51,7 @@ CityRow::CityRow(int index, QWidget* parent) : QFrame(parent), m_index(index) {
     m_group = new QButtonGroup(this);
     const QPoint places[] = {{120, 120}, {360, 120}, {120, 360}, {360, 360}};
     for (int kind = 0; kind < 4; ++kind) {
-        auto* button = new CachedRadioButton(grid);
+        auto* button = new QRadioButton(grid);
         button->setObjectName(indexed("optForecastType", 4 * index + kind));
         button->setGeometry(twipsRect(places[kind].x(), places[kind].y(), 200, 200));
         button->setToolTip(QLatin1String(kKindNames[kind]));
@@ -72,7 +83,7 @@ void CityRow::reset() {
          {lblState, lblDateTime, lblTemp, lblHumidity, lblWind, lblPressure, lblCurrent})
         label->setText(QStringLiteral("N/A"));
     if (m_marked) {
-        m_buttons[3]->setFill(QColor()); // the button face colour again
+        fill(m_buttons[3], QColor()); // the button face colour again
         m_marked = false;
     }
     m_buttons[3]->setEnabled(false);
@@ -101,10 +112,10 @@ void CityRow::clear(int kind) {
 }
 
 void CityRow::markStatement() {
-    CachedRadioButton* button = m_buttons[3];
+    QRadioButton* button = m_buttons[3];
     // At 13 pixels the round selector covers nearly the whole button, so it is filled too:
     // a red background alone would show only as a rim.
-    button->setFill(QColor(255, 0, 0));
+    fill(button, QColor(255, 0, 0));
     button->setEnabled(true);
     m_marked = true;
 }

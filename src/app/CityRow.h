@@ -1,6 +1,5 @@
 #pragma once
 
-#include "CachedRadioButton.h"
 #include "RowLabel.h"
 
 #include <QFrame>
@@ -48,6 +47,6 @@ private:
 
     int m_index;
     QButtonGroup* m_group;
-    std::array<CachedRadioButton*, 4> m_buttons{};
+    std::array<QRadioButton*, 4> m_buttons{};
     bool m_marked = false; // the statement button is red
 };

@@ -29,6 +29,8 @@ ForecastPanel::ForecastPanel(QWidget* parent) : QFrame(parent)
 
     lblforcast = new QLabel(this);
     lblforcast->setObjectName(QStringLiteral("lblforcast"));
+    // The title and the headings come from the report: shown as written, never as markup.
+    lblforcast->setTextFormat(Qt::PlainText);
     lblforcast->setGeometry(twipsRect(2160, 120, 615, 195));
     // Both start at the same top so the line reads as one sentence.
     Label3->setAlignment(Qt::AlignLeft | Qt::AlignTop);
@@ -38,6 +40,7 @@ ForecastPanel::ForecastPanel(QWidget* parent) : QFrame(parent)
         auto* heading = new QLabel(this);
         heading->setObjectName(QStringLiteral("lblForeHead(%1)").arg(k));
         heading->setGeometry(twipsRect(120, 480 + 600 * k, 1215, 375));
+        heading->setTextFormat(Qt::PlainText);
         heading->setAlignment(Qt::AlignLeft | Qt::AlignTop);
         heading->setWordWrap(true); // "State Extended Forecast" takes two lines
         QPalette headingPalette = heading->palette();

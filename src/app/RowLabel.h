@@ -1,14 +1,14 @@
 #pragma once
 
-#include "CachedLabel.h"
+#include "CaptionLabel.h"
 
 // A city-row label: light grey, centred, with a single black border that keeps its colour
 // when the text is coloured (a plain QFrame box would take the text's colour).
-class RowLabel : public CachedLabel {
+class RowLabel : public CaptionLabel {
     Q_OBJECT
 public:
     explicit RowLabel(QWidget* parent);
 
 protected:
-    void drawFace(QPainter& painter) override;
+    void paintEvent(QPaintEvent* event) override;
 };

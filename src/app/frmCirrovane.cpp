@@ -2,8 +2,8 @@
 
 #include "AppIcon.h"
 #include "AppInfo.h"
-#include "CachedLabel.h"
 #include "Beep.h"
+#include "CaptionLabel.h"
 #include "CityEntry.h"
 #include "CityRow.h"
 #include "Clock.h"
@@ -109,12 +109,12 @@ void frmCirrovane::buildLayout()
         label->setPalette(pal);
     }
 
-    // Four faces a city, six cities, and the two idle texts.
-    m_status = new CachedLabel(frame1, 4 * kSlots + 2);
+    m_status = new CaptionLabel(frame1);
     m_status->setText(QStringLiteral("Click a Button to get a forecast."));
     m_status->setObjectName(QStringLiteral("Status"));
     m_status->setGeometry(twipsRect(120, 5400, 4350, 285));
     m_status->setFrameShape(QFrame::Box);
+    m_status->setAutoFillBackground(true);
     QPalette statusPalette = m_status->palette();
     statusPalette.setColor(QPalette::Window, QColor(0, 255, 255));
     statusPalette.setColor(QPalette::WindowText, Qt::black);

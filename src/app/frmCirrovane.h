@@ -24,7 +24,7 @@
 
 class CityRow;
 class ForecastPanel;
-class CachedLabel;
+class CaptionLabel;
 class QLabel;
 class QMenu;
 class QPushButton;
@@ -93,7 +93,7 @@ private:
     std::unique_ptr<ReportFetch> m_fetch;
     std::array<CityRow*, kSlots> m_rows{};
     ForecastPanel* m_panel = nullptr;
-    CachedLabel* m_status = nullptr;
+    CaptionLabel* m_status = nullptr;
     QLabel* m_stamp = nullptr;
     QMenu* mnuFile = nullptr;
     QPointer<frmText> m_viewer;

@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QPointer>
+#include <QTextDocument>
 
 SystemTrayService::SystemTrayService(QObject* parent) : QObject(parent) {}
 
@@ -17,6 +18,13 @@ void SystemTrayService::modify(const QIcon& icon, const QString& tip) {
 void SystemTrayService::remove() {
     if (m_icon && QSystemTrayIcon::isSystemTrayAvailable())
         m_icon->hide();
+}
+
+QString SystemTrayService::toolTipMarkup(const QString& tip) {
+    // The tip holds the weather server's text, shown as written. StatusNotifier hosts read a
+    // tooltip as markup, and the XEmbed route shows it through QToolTip, which guesses:
+    // escaped into one paragraph it is rich text on both, and renders as the plain text.
+    return Qt::convertFromPlainText(tip, Qt::WhiteSpacePre);
 }
 
 QList<int> SystemTrayService::messagesFor(QSystemTrayIcon::ActivationReason reason) {
@@ -43,7 +51,7 @@ void SystemTrayService::show(const QIcon& icon, const QString& tip) {
         connect(m_icon, &QSystemTrayIcon::activated, this, &SystemTrayService::activated);
     }
     m_icon->setIcon(icon.isNull() ? QApplication::windowIcon() : icon);
-    m_icon->setToolTip(tip);
+    m_icon->setToolTip(toolTipMarkup(tip));
     m_icon->show();
 }
 

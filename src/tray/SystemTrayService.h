@@ -17,6 +17,9 @@ public:
     void modify(const QIcon& icon, const QString& tip) override;
     void remove() override;
 
+    // The tooltip as QSystemTrayIcon is given it: `tip` is plain text, shown as written.
+    [[nodiscard]] static QString toolTipMarkup(const QString& tip);
+
     // The mouse messages one activation of the icon stands for, in the order they happened.
     [[nodiscard]] static QList<int> messagesFor(QSystemTrayIcon::ActivationReason reason);
 
