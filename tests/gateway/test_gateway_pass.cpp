@@ -9,6 +9,7 @@
 #include "LocationsFile.h"
 #include "StationIds.h"
 
+#include <QMap>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -91,6 +92,17 @@ struct Gateway {
     quint64 requests = 0;
     quint64 bytes = 0;
 };
+
+// Each cache file's inode by name: a rewrite renames a new file into place.
+QMap<QString, ino_t> CacheInodes(const QString& folder) {
+    QMap<QString, ino_t> out;
+    for (const QFileInfo& f : QDir(folder).entryInfoList(QDir::Files)) {
+        struct stat st {};
+        if (::stat(QFile::encodeName(f.filePath()).constData(), &st) == 0)
+            out.insert(f.fileName(), st.st_ino);
+    }
+    return out;
+}
 
 const char* StatusName(StationOutcome::Status s) {
     switch (s) {
@@ -312,6 +324,8 @@ void TestGatewayPass::secondPassReadsLittle() {
     const quint64 firstRequests = g.requests;
     const quint64 firstBytes = g.bytes;
     QCOMPARE(firstRequests, 4u * 4u + 1u); // BOS also asks for earlier observations
+    const auto cacheFiles = CacheInodes(g.dir.filePath(".gateway-cache/http"));
+    QCOMPARE(cacheFiles.size(), qsizetype(firstRequests)); // one entry a request
     const auto second = g.run(codes);
     for (const StationOutcome& o : second)
         QCOMPARE(StatusName(o.status), "unchanged");
@@ -319,6 +333,8 @@ void TestGatewayPass::secondPassReadsLittle() {
     QCOMPARE(g.requests, 3u * 4u + 1u);
     QCOMPARE(g.bytes, 0u);
     QVERIFY(firstBytes > 0);
+    // A 304 without new freshness rewrites no cache entry (each write makes a new file).
+    QCOMPARE(CacheInodes(g.dir.filePath(".gateway-cache/http")), cacheFiles);
 
     g.api.setCacheControl("max-age=300");
     Gateway fresh;
