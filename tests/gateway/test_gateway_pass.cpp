@@ -8,7 +8,9 @@
 #include "GatewayPass.h"
 #include "LocationsFile.h"
 #include "StationIds.h"
+#include "StationReport.h"
 
+#include <QJsonArray>
 #include <QMap>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -126,6 +128,7 @@ private slots:
     void reportsReadBack_data();
     void reportsReadBack();
     void forecastPeriodsLandInTheirBoxes();
+    void capitalTextKeepsItsBoxes();
     void missingTemperatureKeepsTheOldReport();
     void failures_data();
     void failures();
@@ -233,6 +236,38 @@ void TestGatewayPass::forecastPeriodsLandInTheirBoxes() {
     const QByteArray extended = QByteArray::fromStdString(fs.Boxes[4].BoxText).toUpper();
     QVERIFY(extended.startsWith("SATURDAY...SUNNY"));
     QVERIFY(extended.contains("WEDNESDAY NIGHT...MOSTLY CLEAR, WITH A LOW AROUND 17."));
+}
+
+void TestGatewayPass::capitalTextKeepsItsBoxes() {
+    // In text written in capitals, "..." (or a "\u2026") after a day's name reads like a
+    // heading.
+    const QDateTime now = QDateTime::fromString("2026-12-24T17:00:00Z", Qt::ISODate);
+    Observation o;
+    o.time = o.newestUsed = now;
+    o.celsius = 1;
+    o.humidity = 50;
+    o.windKmh = 10;
+    o.windDegrees = 90;
+    o.pressurePascal = 101000;
+    o.conditions = QStringLiteral("Cloudy");
+    QJsonArray periods;
+    const QStringList texts{QString::fromUtf8("SNOW\u2026 TONIGHT\u2026 THEN FRIDAY... MORE."),
+                            "COLD.", "SUNNY.", "CLEAR.", "WINDY."};
+    const QStringList names{"Today", "Tonight", "Friday", "Friday Night", "Saturday"};
+    for (int i = 0; i < 5; ++i)
+        periods.append(
+            QJsonObject{{"number", i + 1}, {"name", names[i]}, {"detailedForecast", texts[i]}});
+    const ComposedReport report =
+        ComposeReport({"SPI", "Springfield", "Illinois"}, QTimeZone("America/Chicago"), o,
+                      QJsonObject{{"properties", QJsonObject{{"periods", periods}}}},
+                      QJsonObject{{"features", QJsonArray{}}}, now);
+    QVERIFY(report.text);
+    const CurrentConditions cc = ReadCurrentConditions(*report.text);
+    const ForecastSections fs = ReadForecastSections(cc.ForecastText, EnglishCalendar(4), "SPI");
+    const QStringList boxes{"Snow ... Tonight ... Then friday ... More.", "Cold.", "Sunny.",
+                            "Clear.", "Windy."};
+    for (int i = 0; i < 5; ++i)
+        QCOMPARE(QString::fromStdString(fs.Boxes[i].BoxText), boxes[i]);
 }
 
 void TestGatewayPass::missingTemperatureKeepsTheOldReport() {
