@@ -10,12 +10,16 @@
 #      Update All and 10 s idle, against a bare Qt Widgets window with the same widgets.
 #   4. CPU time during 60 s idle after that cycle, and during a wait on a server that
 #      accepts and sends nothing.
+#   5. cirrovane-gateway: a pass over every station against the local fake of the weather
+#      API with 50 ms added to each reply, against the floor requests x 50 ms / 4, and a
+#      second pass right after it.
 #
 # Environment: CIRROVANE_BENCH_DIR (build folder, default build-bench),
 # CIRROVANE_BENCH_STARTS (start-ups of each program, default 11),
 # CIRROVANE_BENCH_IDLE_RUNS (idle and memory runs, default 3),
 # CIRROVANE_BENCH_IDLE_SECONDS (default 60), CIRROVANE_BENCH_CYCLES (Update All cycles
-# per round, three rounds, default 20). Takes about six minutes after the build.
+# per round, three rounds, default 20), CIRROVANE_BENCH_GATEWAY_RUNS (gateway runs of two
+# passes each, default 5). Takes about ten minutes after the build.
 set -euo pipefail
 
 repo=$(cd "$(dirname "$0")/.." && pwd -P)
@@ -25,6 +29,7 @@ starts=${CIRROVANE_BENCH_STARTS:-11}
 idle_runs=${CIRROVANE_BENCH_IDLE_RUNS:-3}
 idle_seconds=${CIRROVANE_BENCH_IDLE_SECONDS:-60}
 cycles=${CIRROVANE_BENCH_CYCLES:-20}
+gateway_runs=${CIRROVANE_BENCH_GATEWAY_RUNS:-5}
 silent_seconds=14 # of the 15 s reply deadline: the box that follows is not part of the wait
 codes=(SPI BOS PHX BUF DTW DEN)
 
@@ -53,7 +58,7 @@ cmake -S "$repo" -B "$build_dir" "${generator[@]}" -DCMAKE_BUILD_TYPE=Release \
     -DCIRROVANE_BENCH=ON >/dev/null
 nice -n 10 cmake --build "$build_dir" --parallel 2 --target cirrovane cirrovane-bench-parsers \
     cirrovane-bench-reports cirrovane-bench-gopher cirrovane-bench-floor cirrovane-bench-update \
-    cirrovane-bench-bare cirrovane-bench-launch >&2
+    cirrovane-bench-bare cirrovane-bench-launch cirrovane-bench-gateway >&2
 bin="$build_dir/bench"
 app="$build_dir/cirrovane"
 
@@ -165,6 +170,16 @@ for _ in $(seq "$idle_runs"); do
     keep run_us <"$work/silent.kv" >>"$work/silent-run.us"
     keep switches <"$work/silent.kv" >>"$work/silent-switches"
 done
+
+note "5. Gateway pass over every station, $gateway_runs runs of two passes"
+for _ in $(seq "$gateway_runs"); do
+    "$bin/cirrovane-bench-gateway" >"$work/gateway.kv"
+    for key in pass1_wall_ms pass1_floor_ms pass1_ratio pass1_requests pass1_bytes \
+        pass2_wall_ms pass2_floor_ms pass2_ratio pass2_requests pass2_bytes peak_rss_kib; do
+        keep "$key" <"$work/gateway.kv" >>"$work/gateway-$key"
+    done
+    gateway_stations=$(keep pass1_stations <"$work/gateway.kv")
+done
 load_after=$(cut -d' ' -f1-3 /proc/loadavg)
 
 # ---- The table
@@ -213,6 +228,21 @@ delta=$(calc "%+.1f" "$app_rss - $bare_rss")
 echo "| Resident memory after Update All + 10 s idle (MiB) | $app_rss | $bare_rss | $delta MiB | ≤ +8 MiB | $(verdict "$app_rss - $bare_rss <= 8") |"
 echo "| CPU during ${idle_seconds} s idle after the cycle (ms) | $idle_cpu | | | 0 | $(verdict "$idle_cpu == 0") |"
 echo "| CPU during a ${silent_seconds} s wait on a silent server (% of a core) | $silent_pct | | | < 1 % | $(verdict "$silent_pct < 1") |"
+gw() { median <"$work/gateway-$1"; }
+for pass in 1 2; do
+    wall=$(calc "%.2f" "$(gw "pass${pass}_wall_ms") / 1000")
+    floor=$(calc "%.2f" "$(gw "pass${pass}_floor_ms") / 1000")
+    ratio=$(calc "%.2f" "$(gw "pass${pass}_ratio")")
+    if [ "$pass" = 1 ]; then
+        echo "| Gateway first pass, $gateway_stations stations, 50 ms a reply (s) | $wall | $floor | ${ratio}× | ≤ 1.3× | $(verdict "$ratio <= 1.3") |"
+    else
+        echo "| Gateway second pass, nothing changed (s) | $wall | $floor | ${ratio}× | | |"
+    fi
+done
+bytes1=$(gw pass1_bytes)
+bytes2=$(gw pass2_bytes)
+pct=$(calc "%.1f" "$bytes2 / $bytes1 * 100")
+echo "| Gateway second pass, bytes read | $bytes2 | $bytes1 (first pass) | $pct % | < 10 % | $(verdict "$bytes2 < $bytes1 / 10") |"
 echo
 echo "Medians: readers over 10 repetitions (CPU time); Update All over $((3 * cycles)) cycles" \
     "(three rounds, floor and window taking turns); start-up over $starts starts of each;" \
@@ -225,6 +255,9 @@ echo "Update All CPU time: $(cut -d' ' -f2 "$work/update.us" | scaled /dev/stdin
     "with the window never shown: $(scaled "$work/hidden.us" 1000 %.2f) ms," \
     "$(cut -d' ' -f2 "$work/hidden.us" | scaled /dev/stdin 1000 %.2f) ms CPU."
 echo "Start to Update All done under Xvfb (window and six fetches): $(median <"$work/app-ready.ms") ms."
+echo "Gateway, medians of $gateway_runs runs: $(gw pass1_requests) requests on the first pass," \
+    "$(gw pass2_requests) on the second; peak resident memory $(scaled "$work/gateway-peak_rss_kib" 1024 %.1f) MiB" \
+    "(gateway and fake server in one process); the floor is requests × 50 ms ÷ 4."
 echo "Widgets: $app_widgets in the main window, $bare_widgets in the bare window ($mix)."
 echo "Machine: $(nproc) cores, $(sed -n 's/^model name[[:space:]]*: //p' /proc/cpuinfo | head -1)," \
     "$(awk '/MemTotal/ { printf "%.1f GiB", $2 / 1048576 }' /proc/meminfo);" \

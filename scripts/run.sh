@@ -3,13 +3,65 @@
 # reports for today, served by gophernicus on 127.0.0.1. The server stops when Cirrovane
 # ends.
 #
+#   bash scripts/run.sh --live [--stations BOS,SPI,...] [--contact ADDRESS]
+#
+# serves real weather instead: one pass of cirrovane-gateway against the National Weather
+# Service's API (it needs Internet access) for the chosen cities, served the same way. The
+# cities are those given, else those of the user's settings file (with a display) or the six
+# this script chooses (without one). The contact address (or CIRROVANE_CONTACT) goes into
+# the gateway's User-Agent, as the API's terms ask.
+#
 # Without a display ($DISPLAY empty) Cirrovane runs under Xvfb with six cities chosen, and
 # a screenshot of its window is written to out/screenshots/.
 #
 # Environment: CIRROVANE_BUILD_DIR (default build), CIRROVANE_PORT (first port tried,
 # default 7070), CIRROVANE_SHOT_DELAY (seconds to let the cities update before the
-# screenshot, default 10).
+# screenshot, default 10); CIRROVANE_GATEWAY_API (with --live: the API's base URL, to check
+# this script offline against the local fake, cirrovane-fake-weather-api).
 set -euo pipefail
+
+usage() {
+    echo "usage: bash scripts/run.sh [--live [--stations BOS,SPI,...] [--contact ADDRESS]]"
+}
+live=false
+live_codes=""
+live_option=""
+contact=${CIRROVANE_CONTACT:-}
+while [ $# -gt 0 ]; do
+    case $1 in
+    --live) live=true ;;
+    --stations | --contact)
+        [ $# -ge 2 ] || {
+            echo "run.sh: $1 needs a value" >&2
+            exit 2
+        }
+        live_option=$1
+        if [ "$1" = --stations ]; then live_codes=$2; else contact=$2; fi
+        shift
+        ;;
+    -h | --help)
+        usage
+        exit 0
+        ;;
+    *)
+        echo "run.sh: unknown argument: $1" >&2
+        usage >&2
+        exit 2
+        ;;
+    esac
+    shift
+done
+if ! $live && [ -n "$live_option" ]; then
+    echo "run.sh: $live_option goes with --live" >&2
+    exit 2
+fi
+if $live && [ -z "$contact" ]; then
+    echo "run.sh: --live needs a contact address for the API's User-Agent:" \
+        "--contact you@example.org (or CIRROVANE_CONTACT)" >&2
+    exit 2
+fi
+# The six cities chosen when there is no display (and no --stations).
+default_codes=SPI,BOS,PHX,BUF,DTW,DEN
 
 repo=$(cd "$(dirname "$0")/.." && pwd -P)
 build_dir=${CIRROVANE_BUILD_DIR:-$repo/build}
@@ -46,16 +98,49 @@ generator=()
 [ -f "$build_dir/CMakeCache.txt" ] || generator=(-G Ninja)
 cmake -S "$repo" -B "$build_dir" "${generator[@]}" -DCMAKE_BUILD_TYPE=Release \
     -DCIRROVANE_TESTS=OFF >/dev/null
-cmake --build "$build_dir" --parallel 2 --target cirrovane cirrovane-samplegen
+targets=(cirrovane cirrovane-samplegen)
+! $live || targets=(cirrovane cirrovane-gateway)
+cmake --build "$build_dir" --parallel 2 --target "${targets[@]}"
 
-echo "== Writing sample reports for today"
-"$build_dir/tools/samplegen/cirrovane-samplegen" --locations "$repo/data/CirrovaneLocations.txt" \
-    --out "$work/gopher"
+# The codes of City0..City5 in a settings file, comma-separated.
+settings_codes() {
+    [ -f "$1" ] || return 0
+    sed -n 's/^City[0-5]=.*\[\([A-Z][A-Z][A-Z]\)\]"\{0,1\}[[:space:]]*$/\1/p' "$1" | paste -sd, -
+}
+
+if $live; then
+    if [ -z "$live_codes" ] && [ -n "${DISPLAY:-}" ]; then
+        settings="${XDG_CONFIG_HOME:-$HOME/.config}/Melkora/Cirrovane.ini"
+        live_codes=$(settings_codes "$settings")
+        [ -n "$live_codes" ] || echo "== No cities chosen in $settings yet: fetching $default_codes"
+    fi
+    live_codes=${live_codes:-$default_codes}
+    api_args=()
+    [ -z "${CIRROVANE_GATEWAY_API:-}" ] || api_args=(--api "$CIRROVANE_GATEWAY_API")
+    echo "== Fetching real weather for $live_codes (cirrovane-gateway --once)"
+    status=0
+    "$build_dir/cirrovane-gateway" --out "$work/gopher" --once --stations "$live_codes" \
+        --contact "$contact" "${api_args[@]}" || status=$?
+    case $status in
+    0) ;;
+    1) echo "== Some reports could not be made (see the summary above); those cities will" \
+        "show a failed fetch" ;;
+    *) exit "$status" ;;
+    esac
+else
+    echo "== Writing sample reports for today"
+    "$build_dir/tools/samplegen/cirrovane-samplegen" \
+        --locations "$repo/data/CirrovaneLocations.txt" --out "$work/gopher"
+fi
 
 port=$("$server_script" free-port "${CIRROVANE_PORT:-7070}")
 "$server_script" start "$work/gopher" "$port" >/dev/null
 export CIRROVANE_SERVER="127.0.0.1:$port"
-echo "== Sample weather service on 127.0.0.1:$port (gophernicus)"
+if $live; then
+    echo "== Real weather served on 127.0.0.1:$port (gophernicus)"
+else
+    echo "== Sample weather service on 127.0.0.1:$port (gophernicus)"
+fi
 
 if [ -n "${DISPLAY:-}" ]; then
     echo "== Starting Cirrovane; the service stops when it ends"
@@ -83,16 +168,18 @@ done
 # Settings of our own with six cities, so the user's are neither read nor changed.
 export XDG_CONFIG_HOME="$work/config"
 mkdir -p "$XDG_CONFIG_HOME/Melkora"
-cat >"$XDG_CONFIG_HOME/Melkora/Cirrovane.ini" <<'EOF'
-[Cirrovane]
-NumSelectedCities=6
-City0="Springfield, Illinois [SPI]"
-City1="Boston, Massachusetts [BOS]"
-City2="Phoenix, Arizona [PHX]"
-City3="Buffalo, New York [BUF]"
-City4="Detroit, Michigan [DTW]"
-City5="Denver, Colorado [DEN]"
-EOF
+IFS=, read -r -a chosen <<<"${live_codes:-$default_codes}"
+chosen=("${chosen[@]:0:6}")
+{
+    echo "[Cirrovane]"
+    echo "NumSelectedCities=${#chosen[@]}"
+    for i in "${!chosen[@]}"; do
+        # "State","City","CODE" in the city list; the entry is "City, State [CODE]".
+        awk -F'"' -v code="${chosen[$i]}" -v i="$i" \
+            '$6 == code { printf "City%d=\"%s, %s [%s]\"\n", i, $4, $2, code; exit }' \
+            "$repo/data/CirrovaneLocations.txt"
+    done
+} >"$XDG_CONFIG_HOME/Melkora/Cirrovane.ini"
 
 "$build_dir/cirrovane" >"$work/cirrovane.log" 2>&1 &
 app_pid=$!

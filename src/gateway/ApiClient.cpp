@@ -148,13 +148,17 @@ void ApiClient::finish(QNetworkReply* reply, Job job, bool timedOut) {
     out.ok = true;
 
     CachedResponse entry = cached.value_or(CachedResponse{});
+    const QDateTime fresh = freshUntil(reply);
+    // A 304 that grants no new freshness leaves the entry as it is: no write per revalidation.
+    const bool changed = status != 304 || fresh != entry.freshUntil;
     if (status != 304) {
         entry.body = body;
         entry.etag = reply->rawHeader("ETag");
         entry.lastModified = reply->rawHeader("Last-Modified");
     }
-    entry.freshUntil = freshUntil(reply);
-    if (!entry.etag.isEmpty() || !entry.lastModified.isEmpty() || entry.freshUntil.isValid())
+    entry.freshUntil = fresh;
+    if (changed &&
+        (!entry.etag.isEmpty() || !entry.lastModified.isEmpty() || entry.freshUntil.isValid()))
         m_cache.store(job.url, entry);
     deliver(job, std::move(out));
 }

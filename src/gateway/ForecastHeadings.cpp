@@ -25,6 +25,17 @@ std::string WeekdayName(QDate date) {
 
 } // namespace
 
+std::string ApartFromHeadings(std::string_view text) {
+    std::string out;
+    out.reserve(text.size() + 8);
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text.substr(i, 3) == "..." && !out.empty() && out.back() >= 'A' && out.back() <= 'Z')
+            out += ' ';
+        out += text[i];
+    }
+    return out;
+}
+
 std::vector<ReportPeriod> AssignHeadings(const std::vector<NamedPeriod>& periods,
                                          QDate stationToday) {
     std::vector<ReportPeriod> out;

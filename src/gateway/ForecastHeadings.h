@@ -15,6 +15,7 @@
 #include <QDate>
 #include <QString>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace cirrovane::gateway {
@@ -23,6 +24,11 @@ struct NamedPeriod {
     QString name;     // "Rest Of Today", "Christmas Day", "Overnight"
     std::string text; // Latin-1, one line
 };
+
+// A period's text with a space put before each "..." that follows a capital letter: the
+// panel finds a heading as " TONIGHT..." anywhere in the text, so an all-capitals text such
+// as "SNOW... TONIGHT... RAIN" would otherwise cut its own box in two.
+[[nodiscard]] std::string ApartFromHeadings(std::string_view text);
 
 [[nodiscard]] std::vector<ReportPeriod> AssignHeadings(const std::vector<NamedPeriod>& periods,
                                                        QDate stationToday);

@@ -111,7 +111,8 @@ ComposedReport ComposeReport(const StationPlace& place, const QTimeZone& zone, c
     for (const QJsonValue& v : fp.value("periods").toArray()) {
         const QJsonObject period = v.toObject();
         named.push_back({period.value("name").toString(),
-                         ToLatin1Line(period.value("detailedForecast").toString().trimmed())});
+                         ApartFromHeadings(
+                             ToLatin1Line(period.value("detailedForecast").toString().trimmed()))});
     }
     PeriodSplit split = SplitPeriods(AssignHeadings(named, now.toTimeZone(zone).date()));
     r.periods = std::move(split.boxed);

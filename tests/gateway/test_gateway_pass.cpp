@@ -8,7 +8,10 @@
 #include "GatewayPass.h"
 #include "LocationsFile.h"
 #include "StationIds.h"
+#include "StationReport.h"
 
+#include <QJsonArray>
+#include <QMap>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -92,6 +95,17 @@ struct Gateway {
     quint64 bytes = 0;
 };
 
+// Each cache file's inode by name: a rewrite renames a new file into place.
+QMap<QString, ino_t> CacheInodes(const QString& folder) {
+    QMap<QString, ino_t> out;
+    for (const QFileInfo& f : QDir(folder).entryInfoList(QDir::Files)) {
+        struct stat st {};
+        if (::stat(QFile::encodeName(f.filePath()).constData(), &st) == 0)
+            out.insert(f.fileName(), st.st_ino);
+    }
+    return out;
+}
+
 const char* StatusName(StationOutcome::Status s) {
     switch (s) {
     case StationOutcome::Status::Written:
@@ -114,6 +128,7 @@ private slots:
     void reportsReadBack_data();
     void reportsReadBack();
     void forecastPeriodsLandInTheirBoxes();
+    void capitalTextKeepsItsBoxes();
     void missingTemperatureKeepsTheOldReport();
     void failures_data();
     void failures();
@@ -223,6 +238,38 @@ void TestGatewayPass::forecastPeriodsLandInTheirBoxes() {
     QVERIFY(extended.contains("WEDNESDAY NIGHT...MOSTLY CLEAR, WITH A LOW AROUND 17."));
 }
 
+void TestGatewayPass::capitalTextKeepsItsBoxes() {
+    // In text written in capitals, "..." (or a "\u2026") after a day's name reads like a
+    // heading.
+    const QDateTime now = QDateTime::fromString("2026-12-24T17:00:00Z", Qt::ISODate);
+    Observation o;
+    o.time = o.newestUsed = now;
+    o.celsius = 1;
+    o.humidity = 50;
+    o.windKmh = 10;
+    o.windDegrees = 90;
+    o.pressurePascal = 101000;
+    o.conditions = QStringLiteral("Cloudy");
+    QJsonArray periods;
+    const QStringList texts{QString::fromUtf8("SNOW\u2026 TONIGHT\u2026 THEN FRIDAY... MORE."),
+                            "COLD.", "SUNNY.", "CLEAR.", "WINDY."};
+    const QStringList names{"Today", "Tonight", "Friday", "Friday Night", "Saturday"};
+    for (int i = 0; i < 5; ++i)
+        periods.append(
+            QJsonObject{{"number", i + 1}, {"name", names[i]}, {"detailedForecast", texts[i]}});
+    const ComposedReport report =
+        ComposeReport({"SPI", "Springfield", "Illinois"}, QTimeZone("America/Chicago"), o,
+                      QJsonObject{{"properties", QJsonObject{{"periods", periods}}}},
+                      QJsonObject{{"features", QJsonArray{}}}, now);
+    QVERIFY(report.text);
+    const CurrentConditions cc = ReadCurrentConditions(*report.text);
+    const ForecastSections fs = ReadForecastSections(cc.ForecastText, EnglishCalendar(4), "SPI");
+    const QStringList boxes{"Snow ... Tonight ... Then friday ... More.", "Cold.", "Sunny.",
+                            "Clear.", "Windy."};
+    for (int i = 0; i < 5; ++i)
+        QCOMPARE(QString::fromStdString(fs.Boxes[i].BoxText), boxes[i]);
+}
+
 void TestGatewayPass::missingTemperatureKeepsTheOldReport() {
     Gateway g;
     QDir().mkpath(g.dir.filePath("um-weather"));
@@ -312,6 +359,8 @@ void TestGatewayPass::secondPassReadsLittle() {
     const quint64 firstRequests = g.requests;
     const quint64 firstBytes = g.bytes;
     QCOMPARE(firstRequests, 4u * 4u + 1u); // BOS also asks for earlier observations
+    const auto cacheFiles = CacheInodes(g.dir.filePath(".gateway-cache/http"));
+    QCOMPARE(cacheFiles.size(), qsizetype(firstRequests)); // one entry a request
     const auto second = g.run(codes);
     for (const StationOutcome& o : second)
         QCOMPARE(StatusName(o.status), "unchanged");
@@ -319,6 +368,8 @@ void TestGatewayPass::secondPassReadsLittle() {
     QCOMPARE(g.requests, 3u * 4u + 1u);
     QCOMPARE(g.bytes, 0u);
     QVERIFY(firstBytes > 0);
+    // A 304 without new freshness rewrites no cache entry (each write makes a new file).
+    QCOMPARE(CacheInodes(g.dir.filePath(".gateway-cache/http")), cacheFiles);
 
     g.api.setCacheControl("max-age=300");
     Gateway fresh;

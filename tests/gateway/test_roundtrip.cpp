@@ -78,7 +78,7 @@ void TestRoundTrip::gatewayReportsShowInTheWindow() {
     MainWindowFixture w({QStringLiteral("Springfield, Illinois [SPI]"),
                          QStringLiteral("Boston, Massachusetts [BOS]")});
     w.clock.time = QDateTime(QDate(2026, 12, 24), QTime(15, 0));
-    w.useServer(ServerAddress{QStringLiteral("127.0.0.1"), server.port()},
+    w.useServer(ServerAddress{QStringLiteral("127.0.0.1"), server.port(), {}},
                 std::chrono::seconds(30));
     w.window->RefreshCities();
 
