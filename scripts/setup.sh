@@ -10,7 +10,7 @@ packages=(
   xvfb xauth x11-utils x11-xserver-utils xdotool trayer openbox imagemagick librsvg2-bin qt6ct
   gophernicus pygopherd socat
   fonts-liberation2 fonts-dejavu-core
-  desktop-file-utils appstream dpkg-dev file strace lintian systemd man-db
+  desktop-file-utils appstream dpkg-dev file strace tzdata lintian systemd man-db
   at-spi2-core python3-pyatspi dbus-x11
 )
 missing=()

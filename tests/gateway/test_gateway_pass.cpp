@@ -4,6 +4,7 @@
 
 #include "CurrentConditions.h"
 #include "FakeWeatherApi.h"
+#include "GatewayTestSupport.h"
 #include "ForecastSections.h"
 #include "GatewayPass.h"
 #include "LocationsFile.h"
@@ -23,13 +24,7 @@ using namespace std::chrono_literals;
 
 namespace {
 
-const QString kData = QStringLiteral(CIRROVANE_TEST_DATA "/gateway");
-const QDateTime kNow = QDateTime::fromString(QStringLiteral("2026-12-24T21:00:00Z"), Qt::ISODate);
-
-QByteArray ReadAll(const QString& path) {
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
+using namespace gateway_test;
 
 // The fixtures as the API would serve them.
 void ServeFixtures(FakeWeatherApi& api) {

@@ -3,6 +3,7 @@
 
 #include "CityRow.h"
 #include "FakeWeatherApi.h"
+#include "GatewayTestSupport.h"
 #include "ForecastPanel.h"
 #include "GatewayPass.h"
 #include "GopherServerProcess.h"
@@ -20,14 +21,7 @@ using namespace cirrovane::gateway;
 
 namespace {
 
-const QString kData = QStringLiteral(CIRROVANE_TEST_DATA "/gateway");
-// 3 PM in Springfield on Thursday 24 December 2026.
-const QDateTime kNow = QDateTime::fromString(QStringLiteral("2026-12-24T21:00:00Z"), Qt::ISODate);
-
-QByteArray ReadAll(const QString& path) {
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
+using namespace gateway_test;
 
 } // namespace
 
