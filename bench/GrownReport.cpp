@@ -110,8 +110,8 @@ std::string GrownReport(const samplegen::SampleReport& sample, std::size_t bytes
     return out;
 }
 
-ForecastCalendar ReportCalendar() {
-    return EnglishCalendar(samplegen::IsoWeekday(kReportDate));
+int ReportWeekday() {
+    return samplegen::IsoWeekday(kReportDate);
 }
 
 } // namespace cirrovane::bench

@@ -27,7 +27,7 @@ inline constexpr std::chrono::year_month_day kReportDate{
 // characters; at most one line more. A text already that long comes back as it is.
 [[nodiscard]] std::string GrownReport(const samplegen::SampleReport& sample, std::size_t bytes);
 
-// The calendar the app would use on the day the report was written.
-[[nodiscard]] ForecastCalendar ReportCalendar();
+// The weekday the app would read the report on: the day it was written.
+[[nodiscard]] int ReportWeekday();
 
 } // namespace cirrovane::bench

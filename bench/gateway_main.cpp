@@ -36,7 +36,7 @@ int main(int argc, char** argv) {
     if (cities.empty() || ids.isEmpty())
         return 1;
     QStringList unknown;
-    const std::vector<StationSpec> stations = SelectStations(cities, ids, {}, unknown);
+    const std::vector<PassStation> stations = SelectStations(cities, ids, {}, unknown);
 
     QThread serverThread;
     QObject serverContext;
@@ -48,7 +48,7 @@ int main(int argc, char** argv) {
         [&] {
             api = new FakeWeatherApi(QStringLiteral(CIRROVANE_TEST_DATA "/gateway"));
             api->setDelay(std::chrono::milliseconds(50));
-            for (const StationSpec& s : stations) {
+            for (const PassStation& s : stations) {
                 const QString path = QStringLiteral("/stations/") + s.stationId;
                 api->serveFile(path, QStringLiteral("station-KSPI.json"));
                 api->serveFile(path + QStringLiteral("/observations/latest"),

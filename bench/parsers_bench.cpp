@@ -69,24 +69,24 @@ void BM_ReadCurrentConditions(benchmark::State& state) {
 void BM_ReadForecastSections(benchmark::State& state) {
     const std::string& report = Report(state.range(0));
     const std::string forecast = ReadCurrentConditions(report).ForecastText;
-    const ForecastCalendar calendar = bench::ReportCalendar();
-    if (!ReadsWhole(ReadForecastSections(forecast, calendar, Sample().code))) {
+    const int weekday = bench::ReportWeekday();
+    if (!ReadsWhole(ReadForecastSections(forecast, weekday, Sample().code))) {
         state.SkipWithError("the forecast was not cut into its sections");
         return;
     }
     for (auto _ : state)
-        benchmark::DoNotOptimize(ReadForecastSections(forecast, calendar, Sample().code));
+        benchmark::DoNotOptimize(ReadForecastSections(forecast, weekday, Sample().code));
     Finish(state, report);
 }
 
 // What a click on Cur and then Ext costs: the row's record, then the panel's sections.
 void BM_BothParsers(benchmark::State& state) {
     const std::string& report = Report(state.range(0));
-    const ForecastCalendar calendar = bench::ReportCalendar();
+    const int weekday = bench::ReportWeekday();
     for (auto _ : state) {
         const CurrentConditions row = ReadCurrentConditions(report);
         benchmark::DoNotOptimize(row);
-        benchmark::DoNotOptimize(ReadForecastSections(row.ForecastText, calendar, Sample().code));
+        benchmark::DoNotOptimize(ReadForecastSections(row.ForecastText, weekday, Sample().code));
     }
     Finish(state, report);
 }

@@ -1,5 +1,5 @@
-// Any bytes as a forecast text, read on any weekday with English or partly unnamed,
-// Latin-1 weekday names: no crash, and the boxes follow the panel's shape.
+// Any bytes as a forecast text, read on any weekday: no crash, and the boxes follow the
+// panel's shape.
 #include "ForecastSections.h"
 #include "FuzzCheck.h"
 
@@ -13,13 +13,6 @@ using cirrovane::fuzz::Check;
 
 namespace {
 
-cirrovane::ForecastCalendar calendarFor(std::uint8_t choice) {
-    const int weekday = choice % 7 + 1;
-    if ((choice & 0x80) == 0)
-        return cirrovane::EnglishCalendar(weekday);
-    return {weekday, {"LUNES", "", "MI\xc9RCOLES", "JUEVES", "", "S\301BADO", "DOMINGO"}};
-}
-
 bool isPeriodHeading(const std::string& h) {
     return h.size() >= 4 && h.front() == ' ' && h.ends_with("...");
 }
@@ -30,7 +23,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (size < 1)
         return 0;
     const std::string_view text(reinterpret_cast<const char*>(data) + 1, size - 1);
-    const auto r = cirrovane::ReadForecastSections(text, calendarFor(data[0]), "DTW");
+    const auto r = cirrovane::ReadForecastSections(text, data[0] % 7 + 1, "DTW");
 
     const bool statement = text.find("Special weather statement") != std::string_view::npos ||
                            text.find("Winter weather statement") != std::string_view::npos;

@@ -351,9 +351,7 @@ void frmCirrovane::ShowCurrentConditions(int slot, const cirrovane::CurrentCondi
 void frmCirrovane::ShowForecast(int slot)
 {
     const cirrovane::ForecastSections sections = cirrovane::ReadForecastSections(
-        ForecastText[size_t(slot)], // Reports are written in English whatever the user's locale, so the period
-        // headings are matched with English weekday names.
-        cirrovane::EnglishCalendar(m_services.clock.now().date().dayOfWeek()),
+        ForecastText[size_t(slot)], m_services.clock.now().date().dayOfWeek(),
         CityCode[size_t(slot)].toStdString());
     if (sections.Statement)
         StatementText[size_t(slot)] = *sections.Statement;

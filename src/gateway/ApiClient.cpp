@@ -50,7 +50,7 @@ ApiClient::ApiClient(ApiSettings settings, QObject* parent)
 
 void ApiClient::get(const QString& path, Callback done) {
     QString base = m_settings.base.toString(QUrl::StripTrailingSlash);
-    m_queue.push_back({base + path, std::move(done), 0});
+    m_queue.push_back({base + path, std::move(done), 0, std::nullopt});
     pump();
 }
 
@@ -58,7 +58,9 @@ void ApiClient::pump() {
     while (m_inFlight < m_settings.maxInFlight && !m_queue.empty()) {
         Job job = std::move(m_queue.front());
         m_queue.pop_front();
-        const auto cached = m_cache.find(job.url);
+        if (job.attempt == 0)
+            job.cached = m_cache.find(job.url);
+        const auto& cached = job.cached;
         if (cached && cached->freshUntil.isValid() && m_settings.now() < cached->freshUntil) {
             ApiReply reply;
             QJsonParseError error{};
@@ -77,7 +79,7 @@ void ApiClient::send(Job job) {
     QNetworkRequest request{QUrl(job.url)};
     request.setHeader(QNetworkRequest::UserAgentHeader, m_settings.userAgent);
     request.setRawHeader("Accept", "application/geo+json");
-    if (const auto cached = m_cache.find(job.url)) {
+    if (const auto& cached = job.cached) {
         if (!cached->etag.isEmpty())
             request.setRawHeader("If-None-Match", cached->etag);
         if (!cached->lastModified.isEmpty())
@@ -132,13 +134,11 @@ void ApiClient::finish(QNetworkReply* reply, Job job, bool timedOut) {
         return deliver(job, {false, {}, QStringLiteral("HTTP %1").arg(status)});
     }
 
-    std::optional<CachedResponse> cached;
     QByteArray json = body;
     if (status == 304) {
-        cached = m_cache.find(job.url);
-        if (!cached)
+        if (!job.cached)
             return deliver(job, {false, {}, QStringLiteral("HTTP 304 without a cached body")});
-        json = cached->body;
+        json = job.cached->body;
     }
     ApiReply out;
     QJsonParseError error{};
@@ -147,7 +147,7 @@ void ApiClient::finish(QNetworkReply* reply, Job job, bool timedOut) {
         return retryLater(std::move(job), backoff, QStringLiteral("malformed JSON"));
     out.ok = true;
 
-    CachedResponse entry = cached.value_or(CachedResponse{});
+    CachedResponse entry = status == 304 ? *job.cached : CachedResponse{};
     const QDateTime fresh = freshUntil(reply);
     // A 304 that grants no new freshness leaves the entry as it is: no write per revalidation.
     const bool changed = status != 304 || fresh != entry.freshUntil;

@@ -56,6 +56,8 @@ private:
         QString url;
         Callback done;
         int attempt = 0;
+        // Read from the cache once, when the job is taken; a retry keeps it.
+        std::optional<CachedResponse> cached;
     };
 
     void pump();

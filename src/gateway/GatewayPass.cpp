@@ -61,7 +61,7 @@ struct GatewayPass::Work {
     QJsonObject alerts;
 };
 
-GatewayPass::GatewayPass(ApiClient& api, QString outDir, std::vector<StationSpec> stations,
+GatewayPass::GatewayPass(ApiClient& api, QString outDir, std::vector<PassStation> stations,
                          std::function<QDateTime()> now, QObject* parent)
     : QObject(parent), m_api(api), m_outDir(std::move(outDir)), m_stations(std::move(stations)),
       m_now(std::move(now)) {}
@@ -87,8 +87,8 @@ void GatewayPass::start() {
 }
 
 void GatewayPass::startStation(std::size_t index) {
-    const StationSpec& spec = m_stations[index];
-    if (spec.stationId.isEmpty()) {
+    const PassStation& station = m_stations[index];
+    if (station.stationId.isEmpty()) {
         QMetaObject::invokeMethod(
             this,
             [this, index] {
@@ -99,14 +99,14 @@ void GatewayPass::startStation(std::size_t index) {
     }
     auto work = std::make_shared<Work>();
     work->index = index;
-    const QString metaPath = MetaPath(m_outDir, spec.stationId);
+    const QString metaPath = MetaPath(m_outDir, station.stationId);
     if (const auto meta = LoadMeta(metaPath)) {
         work->meta = *meta;
         fetchReadings(work);
         return;
     }
-    m_api.get(QStringLiteral("/stations/") + spec.stationId, [this, work,
-                                                              metaPath](const ApiReply& reply) {
+    m_api.get(QStringLiteral("/stations/") + station.stationId, [this, work,
+                                                                 metaPath](const ApiReply& reply) {
         const auto meta = reply.ok ? ReadMeta(reply.json.object()) : std::nullopt;
         if (!meta) {
             const QString why = reply.ok ? QStringLiteral("station has no time zone "
@@ -168,13 +168,13 @@ void GatewayPass::completeStation(const std::shared_ptr<Work>& work) {
     using Status = StationOutcome::Status;
     if (!work->failure.isEmpty())
         return conclude(work->index, Status::Kept, work->failure);
-    const StationSpec& spec = m_stations[work->index];
-    const ComposedReport report = ComposeReport(spec.place, work->meta.zone, work->observation,
+    const PassStation& station = m_stations[work->index];
+    const ComposedReport report = ComposeReport(station.place, work->meta.zone, work->observation,
                                                 work->forecast, work->alerts, m_now());
     if (!report.text)
         return conclude(work->index, Status::Kept, report.reason);
     const QString path =
-        m_outDir + QStringLiteral("/um-weather/") + spec.place.code + QStringLiteral(".DAT");
+        m_outDir + QStringLiteral("/um-weather/") + station.place.code + QStringLiteral(".DAT");
     switch (WriteReportFile(path, *report.text)) {
     case WriteResult::Written:
         return conclude(work->index, Status::Written, {});

@@ -13,7 +13,7 @@
 
 namespace cirrovane::gateway {
 
-struct StationSpec {
+struct PassStation {
     StationPlace place;
     QString stationId; // empty when the id list has none: the station is skipped
 };
@@ -30,7 +30,7 @@ class GatewayPass : public QObject {
 public:
     // `outDir` receives um-weather/CODE.DAT; station metadata is kept in
     // outDir/.gateway-cache/stations.
-    GatewayPass(ApiClient& api, QString outDir, std::vector<StationSpec> stations,
+    GatewayPass(ApiClient& api, QString outDir, std::vector<PassStation> stations,
                 std::function<QDateTime()> now, QObject* parent = nullptr);
 
     void start();
@@ -54,7 +54,7 @@ private:
 
     ApiClient& m_api;
     QString m_outDir;
-    std::vector<StationSpec> m_stations;
+    std::vector<PassStation> m_stations;
     std::function<QDateTime()> m_now;
     std::vector<StationOutcome> m_outcomes;
     int m_done = 0;

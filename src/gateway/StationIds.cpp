@@ -36,19 +36,19 @@ QHash<QString, QString> ReadStationIds(const QByteArray& fileText) {
 
 namespace cirrovane::gateway {
 
-std::vector<StationSpec> SelectStations(const std::vector<LocationRecord>& cities,
+std::vector<PassStation> SelectStations(const std::vector<LocationRecord>& cities,
                                         const QHash<QString, QString>& ids,
                                         const QStringList& codes, QStringList& unknown) {
-    auto spec = [&ids](const LocationRecord& city) {
+    auto toStation = [&ids](const LocationRecord& city) {
         const QString code = QString::fromStdString(city.key);
-        return StationSpec{
+        return PassStation{
             {code, QString::fromStdString(city.city), QString::fromStdString(city.state)},
             ids.value(code)};
     };
-    std::vector<StationSpec> out;
+    std::vector<PassStation> out;
     if (codes.isEmpty()) {
         for (const LocationRecord& city : cities)
-            out.push_back(spec(city));
+            out.push_back(toStation(city));
         return out;
     }
     for (const QString& code : codes) {
@@ -59,7 +59,7 @@ std::vector<StationSpec> SelectStations(const std::vector<LocationRecord>& citie
         if (it == cities.end())
             unknown << code;
         else
-            out.push_back(spec(*it));
+            out.push_back(toStation(*it));
     }
     return out;
 }

@@ -25,7 +25,7 @@ namespace cirrovane::gateway {
 // The stations of a pass: those named in `codes` (every city of the list when empty), in
 // that order, each with its id from `ids` or none. A code the city list lacks goes to
 // `unknown`.
-[[nodiscard]] std::vector<StationSpec> SelectStations(const std::vector<LocationRecord>& cities,
+[[nodiscard]] std::vector<PassStation> SelectStations(const std::vector<LocationRecord>& cities,
                                                       const QHash<QString, QString>& ids,
                                                       const QStringList& codes,
                                                       QStringList& unknown);

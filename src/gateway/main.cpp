@@ -62,7 +62,7 @@ int main(int argc, char** argv) {
         return 2;
     }
     QStringList unknown;
-    const std::vector<StationSpec> stations = SelectStations(
+    const std::vector<PassStation> stations = SelectStations(
         ReadLocations(locations->toStdString()), ReadStationIds(*ids), o.stations, unknown);
     if (!unknown.isEmpty()) {
         Print(stderr, QStringLiteral("cirrovane-gateway: not in the city list: %1\n")

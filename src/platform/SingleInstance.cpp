@@ -5,10 +5,22 @@
 #include <QLocalSocket>
 #include <QRegularExpression>
 #include <QTimer>
+#include <sys/socket.h>
+#include <unistd.h>
 
 namespace {
 const QByteArray kActivate = QByteArrayLiteral("activate\n");
+
+// Without a runtime folder the socket lies in the shared temporary folder, where another
+// user could have put one of the same name: only a peer running as this user counts.
+bool PeerIsThisUser(const QLocalSocket& socket) {
+    ucred peer{};
+    socklen_t length = sizeof peer;
+    return ::getsockopt(int(socket.socketDescriptor()), SOL_SOCKET, SO_PEERCRED, &peer, &length) ==
+               0 &&
+           peer.uid == ::getuid();
 }
+} // namespace
 
 SingleInstance::SingleInstance(QString serverName, QObject* parent)
     : QObject(parent), m_name(std::move(serverName)) {
@@ -26,6 +38,10 @@ bool SingleInstance::activateRunning(std::chrono::milliseconds deadline) {
     bool accepted = false;
     connect(&timer, &QTimer::timeout, &loop, &QEventLoop::quit);
     connect(&socket, &QLocalSocket::connected, &loop, [&] {
+        if (!PeerIsThisUser(socket)) {
+            loop.quit();
+            return;
+        }
         accepted = true;
         socket.write(kActivate);
     });
@@ -73,6 +89,11 @@ QString SingleInstance::serverName(const QProcessEnvironment& environment, uint 
 
 void SingleInstance::onNewConnection() {
     while (QLocalSocket* socket = m_server.nextPendingConnection()) {
+        if (!PeerIsThisUser(*socket)) {
+            socket->abort();
+            socket->deleteLater();
+            continue;
+        }
         connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
         connect(socket, &QLocalSocket::readyRead, this, [this, socket] {
             if (!socket->canReadLine())

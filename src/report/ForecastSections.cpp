@@ -59,27 +59,22 @@ std::string headingText(std::string_view entry) {
 
 } // namespace
 
-ForecastCalendar EnglishCalendar(int todayWeekday) {
-    return {todayWeekday,
-            {"MONDAY", "TUESDAY", "WEDNESDAY", "THURSDAY", "FRIDAY", "SATURDAY", "SUNDAY"}};
-}
-
-std::array<std::string, 17> ForecastHeadingTable(const ForecastCalendar& calendar) {
+std::array<std::string, 17> ForecastHeadingTable(int todayWeekday) {
+    static constexpr std::array<std::string_view, 7> kWeekdays{
+        "MONDAY", "TUESDAY", "WEDNESDAY", "THURSDAY", "FRIDAY", "SATURDAY", "SUNDAY"};
     std::array<std::string, 17> table{" TODAY...", " AFTERNOON...", " TONIGHT..."};
-    const long long today = ((static_cast<long long>(calendar.todayWeekday) - 1) % 7 + 7) % 7;
+    const long long today = ((static_cast<long long>(todayWeekday) - 1) % 7 + 7) % 7;
     for (std::size_t n = 1; n <= 7; ++n) {
-        const auto& name = calendar.weekdayNames[static_cast<std::size_t>(today + n) % 7];
-        if (!name.empty()) {
-            table[2 * n + 1] = " " + name + "...";
-            table[2 * n + 2] = " " + name + " NIGHT...";
-        }
+        const std::string name(kWeekdays[static_cast<std::size_t>(today + n) % 7]);
+        table[2 * n + 1] = " " + name + "...";
+        table[2 * n + 2] = " " + name + " NIGHT...";
     }
     return table;
 }
 
 // Positions and lengths here are 64-bit: texts longer than 32,767 characters are cut by
 // the same rules as shorter ones.
-ForecastSections ReadForecastSections(std::string_view forecast, const ForecastCalendar& today,
+ForecastSections ReadForecastSections(std::string_view forecast, int todayWeekday,
                                       std::string_view code) {
     ForecastSections out;
     const Pieces pieces = cutPieces(forecast);
@@ -110,7 +105,7 @@ ForecastSections ReadForecastSections(std::string_view forecast, const ForecastC
     std::size_t dayCount = 0;
     std::array<Pos, 6> sectionStart{};
     Pos from = 1;
-    for (const std::string& entry : ForecastHeadingTable(today)) {
+    for (const std::string& entry : ForecastHeadingTable(todayWeekday)) {
         const Pos pos = entry.empty() ? 0 : *search(body, entry, from);
         if (pos == 0)
             continue;

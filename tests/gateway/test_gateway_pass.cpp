@@ -199,7 +199,7 @@ void TestGatewayPass::reportsReadBack() {
     QCOMPARE(cc.HasStatement, !marker.isEmpty());
     if (!marker.isEmpty()) {
         QVERIFY(bytes.contains(marker.toLatin1()));
-        const ForecastSections fs = ReadForecastSections(cc.ForecastText, EnglishCalendar(4), "X");
+        const ForecastSections fs = ReadForecastSections(cc.ForecastText, 4, "X");
         QVERIFY(fs.Statement);
         QVERIFY2(QByteArray::fromStdString(*fs.Statement).contains(statementHas),
                  fs.Statement->c_str());
@@ -214,7 +214,7 @@ void TestGatewayPass::forecastPeriodsLandInTheirBoxes() {
     Gateway g;
     g.run({"SPI"});
     const CurrentConditions cc = ReadCurrentConditions(g.report("SPI").toStdString());
-    const ForecastSections fs = ReadForecastSections(cc.ForecastText, EnglishCalendar(4), "SPI");
+    const ForecastSections fs = ReadForecastSections(cc.ForecastText, 4, "SPI");
     QCOMPARE(QString::fromStdString(fs.Title), "For SPI as of 132 PM CST THU DEC 24 2026");
     const QStringList headings{" Today...", " Tonight...", " Friday...", " Friday night...",
                                "State Extended Forecast"};
@@ -258,7 +258,7 @@ void TestGatewayPass::capitalTextKeepsItsBoxes() {
                       QJsonObject{{"features", QJsonArray{}}}, now);
     QVERIFY(report.text);
     const CurrentConditions cc = ReadCurrentConditions(*report.text);
-    const ForecastSections fs = ReadForecastSections(cc.ForecastText, EnglishCalendar(4), "SPI");
+    const ForecastSections fs = ReadForecastSections(cc.ForecastText, 4, "SPI");
     const QStringList boxes{"Snow ... Tonight ... Then friday ... More.", "Cold.", "Sunny.",
                             "Clear.", "Windy."};
     for (int i = 0; i < 5; ++i)

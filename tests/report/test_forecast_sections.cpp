@@ -34,15 +34,6 @@ QByteArray withExtended(const QByteArray& body, const QByteArray& extended) {
     return body + banner(61) + "State extended forecast" + banner(68) + extended + endMarker;
 }
 
-ForecastCalendar calendar(int weekday, const QByteArrayList& names) {
-    if (names.isEmpty())
-        return EnglishCalendar(weekday);
-    ForecastCalendar c{weekday, {}};
-    for (std::size_t k = 0; k < 7; ++k)
-        c.weekdayNames[k] = names.value(static_cast<qsizetype>(k)).toStdString();
-    return c;
-}
-
 // Shown slots as "heading|text"; a hidden slot before a shown one appears as "-", and a
 // hidden slot that still holds text as "<hidden text>".
 QByteArrayList shownBoxes(const ForecastSections& r) {
@@ -81,7 +72,6 @@ private slots:
 void TestForecastSections::sections_data() {
     QTest::addColumn<QByteArray>("forecast");
     QTest::addColumn<int>("weekday");
-    QTest::addColumn<QByteArrayList>("names"); // empty: English
     QTest::addColumn<QByteArray>("title");
     QTest::addColumn<QByteArray>("statement");
     QTest::addColumn<QByteArrayList>("boxes");
@@ -90,13 +80,13 @@ void TestForecastSections::sections_data() {
     const int monday = 1;
 
     QTest::newRow("worked example")
-        << reportFixture("dtw-forecast.txt") << monday << QByteArrayList() << dtwTitle << absent
+        << reportFixture("dtw-forecast.txt") << monday << dtwTitle << absent
         << QByteArrayList{" Today...|Sunny. High 30.", " Tonight...|Clear. Low 10.",
                           " Tuesday...|Cloudy", notAvailable};
 
     const QByteArray springfield = reportFixture("springfield.txt");
     QTest::newRow("whole report, read on a Wednesday")
-        << bytes(ReadCurrentConditions(view(springfield)).ForecastText) << 3 << QByteArrayList()
+        << bytes(ReadCurrentConditions(view(springfield)).ForecastText) << 3
         << QByteArray("For DTW as of 330 PM CST WED FEB 5 1997")
         << QByteArray("...LIGHT SNOW WILL CONTINUE THROUGH THIS EVENING...\r\n"
                       "SNOW ACCUMULATIONS OF 1 TO 2 INCHES ARE EXPECTED BEFORE\r\n"
@@ -113,7 +103,7 @@ void TestForecastSections::sections_data() {
                       " MONDAY NIGHT...SNOW ENDING.", " TUESDAY...PARTLY SUNNY.",
                       " WEDNESDAY...SUNNY."}) +
                endMarker
-        << monday << QByteArrayList() << dtwTitle << absent
+        << monday << dtwTitle << absent
         << QByteArrayList{" Tonight...|Cloudy. Low 20.   Monday...snow likely. High 28.   "
                           "Monday night...snow ending.",
                           " Tuesday...|Partly sunny.", " Wednesday...|Sunny", notAvailable};
@@ -125,7 +115,7 @@ void TestForecastSections::sections_data() {
         << withExtended(issued + lines({" TODAY...SUNNY.", " TONIGHT...CLEAR.", " TUESDAY...WINDY.",
                                         " TUESDAY NIGHT...CLEAR.", " WEDNESDAY...SUNNY."}),
                         extended)
-        << monday << QByteArrayList() << dtwTitle << absent
+        << monday << dtwTitle << absent
         << QByteArrayList{" Today...|Sunny.", " Tonight...|Clear.", " Tuesday...|Windy.",
                           " Tuesday night...|Clear.   Wednesday...sunny", extendedBox};
 
@@ -135,79 +125,70 @@ void TestForecastSections::sections_data() {
                       " TUESDAY NIGHT...CLEAR.", " WEDNESDAY...SUNNY.",
                       " WEDNESDAY NIGHT...FOG."}) +
                endMarker
-        << monday << QByteArrayList() << dtwTitle << absent
+        << monday << dtwTitle << absent
         << QByteArrayList{" Today...|Sunny.", " Tonight...|Clear.", " Tuesday...|Windy.",
                           " Tuesday night...|Clear.",
                           " Wednesday...|Sunny.   Wednesday night...fog"};
 
     QTest::newRow("extended forecast, no heading")
-        << withExtended(issued + lines({"NO PERIODS TODAY"}), extended) << monday
-        << QByteArrayList() << dtwTitle << absent << QByteArrayList{extendedBox};
+        << withExtended(issued + lines({"NO PERIODS TODAY"}), extended) << monday << dtwTitle
+        << absent << QByteArrayList{extendedBox};
 
     QTest::newRow("this afternoon")
         << issued + lines({" THIS AFTERNOON...SHOWERS.", " TONIGHT...RAIN."}) + endMarker << monday
-        << QByteArrayList() << dtwTitle << absent
+        << dtwTitle << absent
         << QByteArrayList{" Afternoon...|Showers.", " Tonight...|Rain", notAvailable};
 
-    const QByteArrayList spanish{"LUNES",   "MARTES",    "MI\xc9RCOLES", "JUEVES",
-                                 "VIERNES", "S\301BADO", "DOMINGO"};
-    QTest::newRow("Spanish weekday names")
+    // A heading in the user's language is no heading: reports name their periods in English.
+    QTest::newRow("weekday in another language")
         << issued +
                lines({" TODAY...SUNNY.", " TONIGHT...CLEAR.", " TUESDAY...CLOUDY.",
                       " MI\xc9RCOLES...RAIN."}) +
                endMarker
-        << monday << spanish << dtwTitle << absent
-        << QByteArrayList{" Today...|Sunny.", " Tonight...|Clear.   Tuesday...cloudy.",
-                          " Mi\xe9rcoles...|Rain", notAvailable};
-
-    QTest::newRow("weekdays without names")
-        << issued + lines({" TODAY...A.", "  NIGHT...B."}) + endMarker << monday
-        << QByteArrayList(7, QByteArray()) << dtwTitle << absent
-        << QByteArrayList{" Today...|A.    Night...b", notAvailable};
+        << monday << dtwTitle << absent
+        << QByteArrayList{" Today...|Sunny.", " Tonight...|Clear.",
+                          " Tuesday...|Cloudy.   Mi\xe9rcoles...rain", notAvailable};
 
     QTest::newRow("statement without issue-time line")
         << withStatement(lines({"ZONE FORECAST", " TODAY...SUNNY."}),
                          "...Snow squalls LIKELY...\r\n")
-        << monday << QByteArrayList() << QByteArray("For DTW N/A")
-        << QByteArray("...Snow squalls LIKELY...\r\n") << QByteArrayList();
+        << monday << QByteArray("For DTW N/A") << QByteArray("...Snow squalls LIKELY...\r\n")
+        << QByteArrayList();
 
     QTest::newRow("issue-time line without carriage return")
-        << QByteArray("ZONE\n330 AM EST MONxyz") << monday << QByteArrayList()
+        << QByteArray("ZONE\n330 AM EST MONxyz") << monday
         << QByteArray("For DTW as of 330 AM EST MON") << absent << QByteArrayList{notAvailable};
 
     // Texts that do not follow the layout: every cut that comes out negative is "".
-    QTest::newRow("empty text") << QByteArray() << monday << QByteArrayList()
-                                << QByteArray("For DTW N/A") << absent << QByteArrayList();
-    QTest::newRow("two characters") << QByteArray("\n5") << monday << QByteArrayList()
-                                    << QByteArray("For DTW N/A") << absent << QByteArrayList();
+    QTest::newRow("empty text") << QByteArray() << monday << QByteArray("For DTW N/A") << absent
+                                << QByteArrayList();
+    QTest::newRow("two characters")
+        << QByteArray("\n5") << monday << QByteArray("For DTW N/A") << absent << QByteArrayList();
     QTest::newRow("statement marker at the start")
         << "Winter weather statement\n1 PM\r\n TODAY...SUNNY.\r\n" + endMarker << monday
-        << QByteArrayList() << QByteArray("For DTW N/A") << QByteArray() << QByteArrayList();
+        << QByteArray("For DTW N/A") << QByteArray() << QByteArrayList();
     QTest::newRow("markers in the wrong order")
         << "\n1 PM\r\nState extended forecastSpecial weather statement" + QByteArray(200, '-')
-        << monday << QByteArrayList() << QByteArray("For DTW N/A") << QByteArray()
-        << QByteArrayList();
+        << monday << QByteArray("For DTW N/A") << QByteArray() << QByteArrayList();
     QTest::newRow("heading right behind heading")
-        << issued + lines({" TODAY... TONIGHT...RAIN."}) + endMarker << monday << QByteArrayList()
-        << dtwTitle << absent << QByteArrayList{" Today...|", " Tonight...|Rain", notAvailable};
+        << issued + lines({" TODAY... TONIGHT...RAIN."}) + endMarker << monday << dtwTitle << absent
+        << QByteArrayList{" Today...|", " Tonight...|Rain", notAvailable};
     QTest::newRow("heading at the very end")
-        << issued + " TODAY..." + endMarker << monday << QByteArrayList() << dtwTitle << absent
+        << issued + " TODAY..." + endMarker << monday << dtwTitle << absent
         << QByteArrayList{" Today...|", notAvailable};
 
     const QByteArray longSection(40000, 'A');
     QTest::newRow("section beyond 16-bit lengths")
         << issued + lines({" TODAY..." + longSection + ".", " TONIGHT...CLEAR."}) + endMarker
-        << monday << QByteArrayList() << dtwTitle << absent
+        << monday << dtwTitle << absent
         << QByteArrayList{" Today...|" + longSection + ".", " Tonight...|Clear", notAvailable};
 }
 
 void TestForecastSections::sections() {
     QFETCH(QByteArray, forecast);
     QFETCH(int, weekday);
-    QFETCH(QByteArrayList, names);
 
-    const ForecastSections r =
-        ReadForecastSections(view(forecast), calendar(weekday, names), "DTW");
+    const ForecastSections r = ReadForecastSections(view(forecast), weekday, "DTW");
     QTEST(bytes(r.Title), "title");
     QTEST(orAbsent(r.Statement), "statement");
     QTEST(shownBoxes(r), "boxes");
@@ -239,7 +220,7 @@ void TestForecastSections::cutPositions() {
         place(900, "The National Weather Service data");
     auto span = [&f](int first, int last) { return f.mid(first - 1, last - first + 1); };
 
-    const ForecastSections r = ReadForecastSections(view(f), EnglishCalendar(1), "DTW");
+    const ForecastSections r = ReadForecastSections(view(f), 1, "DTW");
     QCOMPARE(bytes(r.Title), QByteArray("For DTW as of 1 PM"));
     QCOMPARE(orAbsent(r.Statement), span(271, 538));
     // The body is 1 to 136; its one section drops the body's last three characters.
@@ -249,7 +230,6 @@ void TestForecastSections::cutPositions() {
 
 void TestForecastSections::headingTable_data() {
     QTest::addColumn<int>("weekday");
-    QTest::addColumn<QByteArrayList>("names");
     QTest::addColumn<QByteArrayList>("expected");
 
     const QByteArrayList fixed{" TODAY...", " AFTERNOON...", " TONIGHT..."};
@@ -258,26 +238,18 @@ void TestForecastSections::headingTable_data() {
          {"TUESDAY", "WEDNESDAY", "THURSDAY", "FRIDAY", "SATURDAY", "SUNDAY", "MONDAY"})
         monday << " " + QByteArray(day) + "..."
                << " " + QByteArray(day) + " NIGHT...";
-    QTest::newRow("Monday") << 1 << QByteArrayList() << monday;
+    QTest::newRow("Monday") << 1 << monday;
 
     QByteArrayList sunday = fixed;
     sunday << monday.mid(15) << monday.mid(3, 12);
-    QTest::newRow("Sunday") << 7 << QByteArrayList() << sunday;
-
-    QTest::newRow("unnamed Wednesday")
-        << 1 << QByteArrayList{"LU", "MA", "", "JE", "VE", "SA", "DI"}
-        << fixed + QByteArrayList{" MA...", " MA NIGHT...", "",       "",
-                                  " JE...", " JE NIGHT...", " VE...", " VE NIGHT...",
-                                  " SA...", " SA NIGHT...", " DI...", " DI NIGHT...",
-                                  " LU...", " LU NIGHT..."};
+    QTest::newRow("Sunday") << 7 << sunday;
 }
 
 void TestForecastSections::headingTable() {
     QFETCH(int, weekday);
-    QFETCH(QByteArrayList, names);
 
     QByteArrayList table;
-    for (const std::string& entry : ForecastHeadingTable(calendar(weekday, names)))
+    for (const std::string& entry : ForecastHeadingTable(weekday))
         table << bytes(entry);
     QTEST(table, "expected");
 }

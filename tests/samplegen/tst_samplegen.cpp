@@ -117,7 +117,7 @@ private slots:
         QCOMPARE(cc.HasStatement, sample.statementKind != StatementKind::None);
 
         const ForecastSections fs =
-            ReadForecastSections(cc.ForecastText, EnglishCalendar(IsoWeekday(day)), record.key);
+            ReadForecastSections(cc.ForecastText, IsoWeekday(day), record.key);
         QCOMPARE(fs.Title, "For " + record.key + " as of " + sample.issueTime);
         const std::size_t periods = sample.periods.size();
         QVERIFY(periods >= 2 && periods <= (sample.extended ? 4u : 5u));
