@@ -3,7 +3,6 @@
 #include "ServerAddress.h"
 
 #include <QString>
-
 #include <functional>
 
 class Beep;

@@ -8,15 +8,13 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QShortcut>
-
 #include <algorithm>
 
 namespace {
 const QColor kDarkBlue(0, 0, 128);
 }
 
-ForecastPanel::ForecastPanel(QWidget* parent) : QFrame(parent)
-{
+ForecastPanel::ForecastPanel(QWidget* parent) : QFrame(parent) {
     setObjectName(QStringLiteral("Frame3"));
     setGeometry(twipsRect(0, 1200, 9135, 4455));
     setAutoFillBackground(true);
@@ -73,16 +71,14 @@ ForecastPanel::ForecastPanel(QWidget* parent) : QFrame(parent)
     hide();
 }
 
-void ForecastPanel::hideBoxes()
-{
+void ForecastPanel::hideBoxes() {
     for (int k = 0; k < 5; ++k) {
         lblForeHead[size_t(k)]->hide();
         txtForecast[size_t(k)]->hide();
     }
 }
 
-void ForecastPanel::fill(const cirrovane::ForecastSections& sections)
-{
+void ForecastPanel::fill(const cirrovane::ForecastSections& sections) {
     lblforcast->setText(QString::fromLatin1(sections.Title));
     lblforcast->adjustSize(); // grows so the line reads "Forecast " and the title
     for (size_t k = 0; k < 5; ++k) {
@@ -94,8 +90,7 @@ void ForecastPanel::fill(const cirrovane::ForecastSections& sections)
     }
 }
 
-bool ForecastPanel::eventFilter(QObject* watched, QEvent* event)
-{
+bool ForecastPanel::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::MouseButtonPress) {
         for (QPlainTextEdit* box : txtForecast) {
             if (watched == box->viewport()) {

@@ -33,30 +33,26 @@
 
 namespace {
 // Labels show a report's CR LF pairs as line breaks.
-QString caption(const std::string& text)
-{
+QString caption(const std::string& text) {
     return QString::fromLatin1(text).replace(QLatin1String("\r\n"), QLatin1String("\n"));
 }
 
 } // namespace
 
 frmCirrovane::frmCirrovane(AppServices services)
-    : QWidget(nullptr), m_services(std::move(services))
-{
+    : QWidget(nullptr), m_services(std::move(services)) {
     setObjectName(QStringLiteral("frmCirrovane"));
-    m_fetch = std::make_unique<ReportFetch>(static_cast<FetchView&>(*this), m_services.boxes, m_services.clock,
-                                            m_services.server, this);
+    m_fetch = std::make_unique<ReportFetch>(static_cast<FetchView&>(*this), m_services.boxes,
+                                            m_services.clock, m_services.server, this);
     buildLayout();
 }
 
-frmCirrovane::~frmCirrovane()
-{
+frmCirrovane::~frmCirrovane() {
     m_fetch->Shutdown();
     delete m_tray;
 }
 
-void frmCirrovane::buildLayout()
-{
+void frmCirrovane::buildLayout() {
     setWindowTitle(QStringLiteral("Cirrovane"));
     // The layout was drawn for an 8-point "MS Sans Serif" window font.
     setFont(DesignFont(QStringLiteral("MS Sans Serif"), 8));
@@ -74,11 +70,15 @@ void frmCirrovane::buildLayout()
         bool centred;
     };
     const Heading headings[] = {
-        {0, 720, 240, 375, "City", false},          {1, 1680, 240, 855, "Date/Time", false},
-        {3, 2520, 240, 495, "Temp", true},          {4, 3120, 240, 855, "Humidity", true},
-        {5, 3960, 240, 975, "Wind (mph)", true},    {6, 5040, 240, 750, "Pressure", true},
+        {0, 720, 240, 375, "City", false},
+        {1, 1680, 240, 855, "Date/Time", false},
+        {3, 2520, 240, 495, "Temp", true},
+        {4, 3120, 240, 855, "Humidity", true},
+        {5, 3960, 240, 975, "Wind (mph)", true},
+        {6, 5040, 240, 750, "Pressure", true},
         {7, 6120, 240, 1770, "Current Conditions", true},
-        {2, 8280, 120, 975, "Cur | Ext", false},    {8, 8280, 360, 975, "Txt | Spl", false},
+        {2, 8280, 120, 975, "Cur | Ext", false},
+        {8, 8280, 360, 975, "Txt | Spl", false},
     };
     for (const Heading& h : headings) {
         auto* label = new QLabel(QLatin1String(h.text), frame1);
@@ -166,17 +166,16 @@ void frmCirrovane::buildLayout()
     connect(about, &QAction::triggered, this, &frmCirrovane::showAbout);
 }
 
-void frmCirrovane::Load()
-{
+void frmCirrovane::Load() {
     const QRect screen = this->screen()->geometry();
-    move(screen.x() + (screen.width() - width()) / 2, screen.y() + (screen.height() - height()) / 2);
+    move(screen.x() + (screen.width() - width()) / 2,
+         screen.y() + (screen.height() - height()) / 2);
     show();
     // The cycle's waits nest inside the application's event loop, so Quit can end them all.
     QTimer::singleShot(0, this, &frmCirrovane::RefreshCities);
 }
 
-void frmCirrovane::RefreshCities()
-{
+void frmCirrovane::RefreshCities() {
     if (m_quitting)
         return;
     const int cycle = ++m_cycle;
@@ -225,8 +224,7 @@ void frmCirrovane::RefreshCities()
     handOverToTray();
 }
 
-bool frmCirrovane::showPicker()
-{
+bool frmCirrovane::showPicker() {
     frmOptions picker(m_services.settings, m_services.boxes, m_services.locationsPath, this);
     const int result = picker.exec();
     if (m_quitting)
@@ -234,21 +232,20 @@ bool frmCirrovane::showPicker()
     // At the first start there is no list to fall back on: closing the picker means leave.
     if (result != QDialog::Accepted &&
         cirrovane::CityCount(
-            m_services.settings.ReadSetting(QStringLiteral("NumSelectedCities")).toStdString()) == 0) {
+            m_services.settings.ReadSetting(QStringLiteral("NumSelectedCities")).toStdString()) ==
+            0) {
         Quit();
         return false;
     }
     return true;
 }
 
-void frmCirrovane::onOptions()
-{
+void frmCirrovane::onOptions() {
     if (showPicker())
         RefreshCities();
 }
 
-void frmCirrovane::onViewButton(int n)
-{
+void frmCirrovane::onViewButton(int n) {
     if (m_quitting)
         return;
     const int slot = n / 4;
@@ -297,25 +294,21 @@ void frmCirrovane::onViewButton(int n)
     }
 }
 
-void frmCirrovane::selectViewButton(int index)
-{
+void frmCirrovane::selectViewButton(int index) {
     if (index >= 0 && index < 4 * kSlots)
         m_rows[size_t(index / 4)]->select(index % 4);
 }
 
-void frmCirrovane::closePanel()
-{
+void frmCirrovane::closePanel() {
     m_panel->hide();
     m_rows[0]->show();
 }
 
-void frmCirrovane::ParseCurrentConditions(const std::string& report)
-{
+void frmCirrovane::ParseCurrentConditions(const std::string& report) {
     ShowCurrentConditions(CityIndex, cirrovane::ReadCurrentConditions(report));
 }
 
-void frmCirrovane::ShowCurrentConditions(int slot, const cirrovane::CurrentConditions& record)
-{
+void frmCirrovane::ShowCurrentConditions(int slot, const cirrovane::CurrentConditions& record) {
     CityRow* row = m_rows[size_t(slot)];
     if (record.DateTime)
         row->lblDateTime->setText(caption(*record.DateTime));
@@ -348,8 +341,7 @@ void frmCirrovane::ShowCurrentConditions(int slot, const cirrovane::CurrentCondi
     ForecastText[size_t(slot)] = record.ForecastText;
 }
 
-void frmCirrovane::ShowForecast(int slot)
-{
+void frmCirrovane::ShowForecast(int slot) {
     const cirrovane::ForecastSections sections = cirrovane::ReadForecastSections(
         ForecastText[size_t(slot)], m_services.clock.now().date().dayOfWeek(),
         CityCode[size_t(slot)].toStdString());
@@ -358,8 +350,7 @@ void frmCirrovane::ShowForecast(int slot)
     m_panel->fill(sections);
 }
 
-void frmCirrovane::handOverToTray()
-{
+void frmCirrovane::handOverToTray() {
     if (!m_tray)
         m_tray = new frmTrayIcon(m_services.tray);
     m_tray->setWindowIcon(windowIcon());
@@ -369,21 +360,18 @@ void frmCirrovane::handOverToTray()
     m_tray->Update(true);
 }
 
-void frmCirrovane::TrayIconCallback(int msg)
-{
+void frmCirrovane::TrayIconCallback(int msg) {
     if (msg == 516 && !m_quitting)
         mnuFile->popup(QCursor::pos());
 }
 
-void frmCirrovane::showAbout()
-{
+void frmCirrovane::showAbout() {
     frmAbout box;
     box.AboutForm(windowIcon(), QStringLiteral("Questions or comments, please Email: \r\n") +
                                     QLatin1String(AppInfo::ContactLine));
 }
 
-void frmCirrovane::Quit()
-{
+void frmCirrovane::Quit() {
     if (m_quitting)
         return;
     m_quitting = true;
@@ -398,14 +386,12 @@ void frmCirrovane::Quit()
         m_services.endApplication();
 }
 
-void frmCirrovane::closeEvent(QCloseEvent* event)
-{
+void frmCirrovane::closeEvent(QCloseEvent* event) {
     Quit();
     event->accept();
 }
 
-void frmCirrovane::setStatus(const QString& text)
-{
+void frmCirrovane::setStatus(const QString& text) {
     if (text == m_status->text())
         return; // nothing changed, nothing to repaint
     m_status->setText(text);
@@ -413,8 +399,7 @@ void frmCirrovane::setStatus(const QString& text)
     m_status->announceCaption();
 }
 
-void frmCirrovane::setStamp(const QDateTime& when)
-{
+void frmCirrovane::setStamp(const QDateTime& when) {
     const QString text = QLocale().toString(when, QLocale::ShortFormat);
     if (text == m_stamp->text())
         return; // the same minute: nothing to lay out again
@@ -422,13 +407,11 @@ void frmCirrovane::setStamp(const QDateTime& when)
     m_stamp->adjustSize();
 }
 
-void frmCirrovane::clearViewButton(int optionIndex)
-{
+void frmCirrovane::clearViewButton(int optionIndex) {
     if (optionIndex >= 0 && optionIndex < 4 * kSlots)
         m_rows[size_t(optionIndex / 4)]->clear(optionIndex % 4);
 }
 
-void frmCirrovane::storeReport(int slot, const std::string& report)
-{
+void frmCirrovane::storeReport(int slot, const std::string& report) {
     RawReport[size_t(slot)] = report;
 }

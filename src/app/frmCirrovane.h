@@ -17,7 +17,6 @@
 
 #include <QPointer>
 #include <QWidget>
-
 #include <array>
 #include <memory>
 #include <string>

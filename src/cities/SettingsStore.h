@@ -1,9 +1,8 @@
 #pragma once
 
-#include <QSettings>
 #include <QList>
+#include <QSettings>
 #include <QString>
-
 #include <utility>
 
 // The user's stored choices: text values under the section "Cirrovane" of an INI file,

@@ -2,7 +2,6 @@
 
 #include <QDateTime>
 #include <QString>
-
 #include <string>
 
 // What a report fetch needs of the window it works for.

@@ -12,13 +12,11 @@
 
 IPPort::IPPort(QObject* parent) : QObject(parent) {}
 
-IPPort::~IPPort()
-{
+IPPort::~IPPort() {
     drop();
 }
 
-void IPPort::drop()
-{
+void IPPort::drop() {
     if (!m_socket)
         return;
     QTcpSocket* socket = m_socket;
@@ -31,8 +29,7 @@ void IPPort::drop()
     socket->deleteLater();
 }
 
-void IPPort::setConnected(bool on)
-{
+void IPPort::setConnected(bool on) {
     drop();
     if (!on)
         return;
@@ -45,13 +42,11 @@ void IPPort::setConnected(bool on)
     socket->connectToHost(RemoteHost, RemotePort);
 }
 
-bool IPPort::connected() const
-{
+bool IPPort::connected() const {
     return m_socket && m_established && m_socket->state() == QAbstractSocket::ConnectedState;
 }
 
-bool IPPort::setDataToSend(const QByteArray& data, QString* error)
-{
+bool IPPort::setDataToSend(const QByteArray& data, QString* error) {
     if (!connected()) {
         if (error)
             *error = QStringLiteral("Not connected");
@@ -65,8 +60,7 @@ bool IPPort::setDataToSend(const QByteArray& data, QString* error)
     return true;
 }
 
-void IPPort::closeEndProbe()
-{
+void IPPort::closeEndProbe() {
 #ifdef Q_OS_LINUX
     if (m_endProbe >= 0)
         ::close(m_endProbe);
@@ -74,22 +68,21 @@ void IPPort::closeEndProbe()
     m_endProbe = -1;
 }
 
-bool IPPort::endedByReset() const
-{
+bool IPPort::endedByReset() const {
 #ifdef Q_OS_LINUX
     // A peer's orderly close leaves the connection half open (CLOSE_WAIT) while the probe
     // holds it; a reset ends it outright.
     tcp_info info{};
     socklen_t length = sizeof info;
-    return m_endProbe >= 0 && ::getsockopt(m_endProbe, IPPROTO_TCP, TCP_INFO, &info, &length) == 0 &&
+    return m_endProbe >= 0 &&
+           ::getsockopt(m_endProbe, IPPROTO_TCP, TCP_INFO, &info, &length) == 0 &&
            info.tcpi_state == TCP_CLOSE;
 #else
     return false;
 #endif
 }
 
-void IPPort::onSocketConnected()
-{
+void IPPort::onSocketConnected() {
     m_established = true;
 #ifdef Q_OS_LINUX
     closeEndProbe();
@@ -100,8 +93,7 @@ void IPPort::onSocketConnected()
     emit Connected(0, QStringLiteral("OK"));
 }
 
-void IPPort::onReadyRead()
-{
+void IPPort::onReadyRead() {
     QPointer<QTcpSocket> socket = m_socket;
     while (socket && socket == m_socket && socket->bytesAvailable() > 0) {
         const QByteArray data = socket->read(64 * 1024);
@@ -109,8 +101,7 @@ void IPPort::onReadyRead()
     }
 }
 
-void IPPort::onErrorOccurred()
-{
+void IPPort::onErrorOccurred() {
     if (!m_socket || m_established)
         return; // an error on an open connection ends in disconnected()
     const QString reason = m_socket->errorString();
@@ -119,8 +110,7 @@ void IPPort::onErrorOccurred()
     emit Connected(code, reason);
 }
 
-void IPPort::onSocketDisconnected()
-{
+void IPPort::onSocketDisconnected() {
     if (!m_socket)
         return;
     onReadyRead(); // whatever arrived with the close

@@ -18,16 +18,14 @@ const QString kIdleAfterReply = QStringLiteral("Click a \"Button\" to get a fore
 ReportFetch::ReportFetch(FetchView& view, MessageBoxes& boxes, const Clock& clock,
                          ServerAddress server, QWidget* dialogParent)
     : m_view(view), m_boxes(boxes), m_clock(clock), m_server(std::move(server)),
-      m_dialogParent(dialogParent)
-{
+      m_dialogParent(dialogParent) {
     connect(&m_port, &IPPort::Connected, this, &ReportFetch::onConnected);
     connect(&m_port, &IPPort::DataIn, this, &ReportFetch::onDataIn);
     connect(&m_port, &IPPort::Disconnected, this, &ReportFetch::onDisconnected);
 }
 
 template <typename Done>
-void ReportFetch::waitUntil(Done done, std::chrono::milliseconds timeout, int id)
-{
+void ReportFetch::waitUntil(Done done, std::chrono::milliseconds timeout, int id) {
     QDeadlineTimer deadline(timeout);
     while (current(id) && !done() && !deadline.hasExpired()) {
         QEventLoop loop;
@@ -35,25 +33,23 @@ void ReportFetch::waitUntil(Done done, std::chrono::milliseconds timeout, int id
         timer.setSingleShot(true);
         connect(&timer, &QTimer::timeout, &loop, &QEventLoop::quit);
         connect(this, &ReportFetch::wake, &loop, &QEventLoop::quit);
-        timer.start(std::chrono::ceil<std::chrono::milliseconds>(deadline.remainingTimeAsDuration()));
+        timer.start(
+            std::chrono::ceil<std::chrono::milliseconds>(deadline.remainingTimeAsDuration()));
         loop.exec();
     }
 }
 
-void ReportFetch::setState(State state)
-{
+void ReportFetch::setState(State state) {
     m_state = state;
     emit wake();
 }
 
-void ReportFetch::inform(const QString& text)
-{
+void ReportFetch::inform(const QString& text) {
     if (!m_shutdown)
         m_boxes.inform(m_dialogParent, text);
 }
 
-bool ReportFetch::RequestReport(int slot, const QString& code, int optionIndex)
-{
+bool ReportFetch::RequestReport(int slot, const QString& code, int optionIndex) {
     const int id = ++m_id; // any earlier request is now stale
     emit wake();
     m_slot = slot;
@@ -108,16 +104,15 @@ bool ReportFetch::RequestReport(int slot, const QString& code, int optionIndex)
     // not end the request early or add a second line to it.
     QByteArray selectorCode = code.toLatin1();
     selectorCode.removeIf([](char c) { return uchar(c) < 0x20 || uchar(c) == 0x7F; });
-    const QByteArray request = QByteArrayLiteral("0/um-weather/") + selectorCode +
-                               QByteArrayLiteral(".DAT\n");
+    const QByteArray request =
+        QByteArrayLiteral("0/um-weather/") + selectorCode + QByteArrayLiteral(".DAT\n");
     QString error;
     if (!m_port.setDataToSend(request, &error))
         inform(QStringLiteral("1 ") + error);
     return true;
 }
 
-bool ReportFetch::AwaitReply()
-{
+bool ReportFetch::AwaitReply() {
     const int id = m_id;
     waitUntil([this] { return m_state != State::Receiving; }, m_timeouts.reply, id);
     if (!current(id))
@@ -146,8 +141,7 @@ bool ReportFetch::AwaitReply()
 
 // A failed attempt ends its wait at once with one message, and the status line never
 // claims a connection that was not made.
-bool ReportFetch::failConnection()
-{
+bool ReportFetch::failConnection() {
     m_port.setConnected(false);
     BusyPointer::set(false);
     inform(QStringLiteral("Connection failed for ") + m_code + QStringLiteral(": \r\n") +
@@ -158,8 +152,7 @@ bool ReportFetch::failConnection()
 }
 
 // Nothing is stored for a reply that is not a whole report; the row keeps what it showed.
-bool ReportFetch::failReply(const QString& reason)
-{
+bool ReportFetch::failReply(const QString& reason) {
     BusyPointer::set(false);
     inform(QStringLiteral("Can't get forecast for ") + m_code + reason);
     m_view.clearViewButton(m_optionIndex);
@@ -167,8 +160,7 @@ bool ReportFetch::failReply(const QString& reason)
     return false;
 }
 
-void ReportFetch::Cancel()
-{
+void ReportFetch::Cancel() {
     m_port.setConnected(false);
     if (m_state == State::Connecting || m_state == State::Receiving)
         setState(State::Cancelled);
@@ -176,8 +168,7 @@ void ReportFetch::Cancel()
     m_view.setStatus(kIdleAfterFailure);
 }
 
-void ReportFetch::Abandon()
-{
+void ReportFetch::Abandon() {
     if (m_state != State::Connecting && m_state != State::Receiving)
         return;
     ++m_id;
@@ -188,8 +179,7 @@ void ReportFetch::Abandon()
     emit wake();
 }
 
-void ReportFetch::Shutdown()
-{
+void ReportFetch::Shutdown() {
     m_shutdown = true;
     m_port.setConnected(false);
     m_received.clear();
@@ -198,8 +188,7 @@ void ReportFetch::Shutdown()
     emit wake();
 }
 
-void ReportFetch::onConnected(int statusCode, const QString& description)
-{
+void ReportFetch::onConnected(int statusCode, const QString& description) {
     if (m_state != State::Connecting)
         return;
     if (statusCode != 0) {
@@ -211,8 +200,7 @@ void ReportFetch::onConnected(int statusCode, const QString& description)
     emit wake();
 }
 
-void ReportFetch::onDataIn(const QByteArray& data)
-{
+void ReportFetch::onDataIn(const QByteArray& data) {
     if (m_state != State::Receiving)
         return;
     if (qsizetype(m_received.size()) + data.size() > kMaxReportBytes) {
@@ -225,8 +213,7 @@ void ReportFetch::onDataIn(const QByteArray& data)
     m_received.append(data.constData(), size_t(data.size()));
 }
 
-void ReportFetch::onDisconnected(int statusCode)
-{
+void ReportFetch::onDisconnected(int statusCode) {
     if (m_state != State::Receiving)
         return;
     BusyPointer::set(false);

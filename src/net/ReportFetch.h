@@ -4,7 +4,6 @@
 #include "ServerAddress.h"
 
 #include <QObject>
-
 #include <chrono>
 #include <string>
 
@@ -43,7 +42,9 @@ public:
     // The application is ending: drop everything and end every wait, silently.
     void Shutdown();
 
-    [[nodiscard]] bool inFlight() const { return m_state == State::Connecting || m_state == State::Receiving; }
+    [[nodiscard]] bool inFlight() const {
+        return m_state == State::Connecting || m_state == State::Receiving;
+    }
 
 signals:
     void wake();

@@ -1,11 +1,9 @@
 #include "ServerAddress.h"
 
 #include <QtGlobal>
-
 #include <algorithm>
 
-ServerAddress ParseServerAddress(const QString& text)
-{
+ServerAddress ParseServerAddress(const QString& text) {
     ServerAddress address;
     const QString t = text.trimmed();
     QString portText;
@@ -35,12 +33,12 @@ ServerAddress ParseServerAddress(const QString& text)
     if (ok && digitsOnly && port > 0 && port <= 65535)
         address.port = static_cast<quint16>(port);
     else
-        address.error = QStringLiteral("the port \"%1\" is not a number from 1 to 65535").arg(portText);
+        address.error =
+            QStringLiteral("the port \"%1\" is not a number from 1 to 65535").arg(portText);
     return address;
 }
 
-ServerAddress WeatherServer()
-{
+ServerAddress WeatherServer() {
     const QString configured = qEnvironmentVariable("CIRROVANE_SERVER");
     if (configured.isEmpty())
         return ParseServerAddress(QStringLiteral(CIRROVANE_DEFAULT_SERVER));

@@ -2,7 +2,6 @@
 
 #include <QApplication>
 
-void SystemBeep::beep()
-{
+void SystemBeep::beep() {
     QApplication::beep();
 }

@@ -3,8 +3,7 @@
 #include <QApplication>
 #include <QCursor>
 
-void BusyPointer::set(bool on)
-{
+void BusyPointer::set(bool on) {
     if (on == isOn())
         return;
     if (on)
@@ -13,7 +12,6 @@ void BusyPointer::set(bool on)
         QApplication::restoreOverrideCursor();
 }
 
-bool BusyPointer::isOn()
-{
+bool BusyPointer::isOn() {
     return QApplication::overrideCursor() != nullptr;
 }

@@ -2,8 +2,7 @@
 
 #include <QMessageBox>
 
-void QtMessageBoxes::inform(QWidget* parent, const QString& text)
-{
+void QtMessageBoxes::inform(QWidget* parent, const QString& text) {
     QMessageBox box(QMessageBox::NoIcon, QStringLiteral("Cirrovane"), text, QMessageBox::Ok,
                     parent);
     // Texts carry the server's error descriptions: shown as written, never as markup.

@@ -6,12 +6,10 @@
 // device-independent pixels for the screen.
 constexpr int kTwipsPerPixel = 15;
 
-[[nodiscard]] constexpr int twips(int t)
-{
+[[nodiscard]] constexpr int twips(int t) {
     return (t + (t >= 0 ? kTwipsPerPixel / 2 : -kTwipsPerPixel / 2)) / kTwipsPerPixel;
 }
 
-[[nodiscard]] constexpr QRect twipsRect(int left, int top, int width, int height)
-{
+[[nodiscard]] constexpr QRect twipsRect(int left, int top, int width, int height) {
     return QRect(twips(left), twips(top), twips(width), twips(height));
 }

@@ -17,8 +17,7 @@ private slots:
     void keepsEveryByteValue();
 };
 
-void TestHostile::misbehavingServers_data()
-{
+void TestHostile::misbehavingServers_data() {
     QTest::addColumn<int>("mode");
     QTest::addColumn<int>("pieces");
     QTest::addColumn<int>("delay");
@@ -37,8 +36,7 @@ void TestHostile::misbehavingServers_data()
                                     << "Can't get forecast for LKV: the server sent nothing." << 0;
 }
 
-void TestHostile::misbehavingServers()
-{
+void TestHostile::misbehavingServers() {
     QFETCH(int, mode);
     QFETCH(int, pieces);
     QFETCH(int, delay);
@@ -61,8 +59,7 @@ void TestHostile::misbehavingServers()
     QCOMPARE(f.tray.calls.size(), 1); // the cycle still ends in its hand-over
 }
 
-void TestHostile::floodIsCutAtTheLimit()
-{
+void TestHostile::floodIsCutAtTheLimit() {
     MainWindowFixture f;
     f.window->fetch().setTimeouts({std::chrono::seconds(10), std::chrono::seconds(10)});
     f.server.replyFor = [](const QByteArray&) {
@@ -70,24 +67,26 @@ void TestHostile::floodIsCutAtTheLimit()
     };
     f.server.pieces = 40;
     f.window->RefreshCities();
-    QCOMPARE(f.boxes.texts,
-             QStringList{QStringLiteral("Can't get forecast for LKV: the report is larger than 1 MB.")});
+    QCOMPARE(f.boxes.texts, QStringList{QStringLiteral(
+                                "Can't get forecast for LKV: the report is larger than 1 MB.")});
     QVERIFY(f.window->RawReport[0].empty());
     QVERIFY(!BusyPointer::isOn());
     QVERIFY(!f.window->row(0)->viewButton(0)->isChecked());
 
     // A report of exactly the limit is still taken.
     f.boxes.texts.clear();
-    f.server.replyFor = [](const QByteArray&) { return QByteArray(ReportFetch::kMaxReportBytes, 'z'); };
+    f.server.replyFor = [](const QByteArray&) {
+        return QByteArray(ReportFetch::kMaxReportBytes, 'z');
+    };
     f.window->RefreshCities();
     QVERIFY(f.boxes.texts.isEmpty());
     QCOMPARE(qsizetype(f.window->RawReport[0].size()), ReportFetch::kMaxReportBytes);
 }
 
-void TestHostile::keepsEveryByteValue()
-{
+void TestHostile::keepsEveryByteValue() {
     MainWindowFixture f;
-    QByteArray reply("Weather at 1 PM on 2 MAY for Caf\xe9, XX.\r\n=\r\n\x00\xff 9%\r\nrest\x00", 52);
+    QByteArray reply("Weather at 1 PM on 2 MAY for Caf\xe9, XX.\r\n=\r\n\x00\xff 9%\r\nrest\x00",
+                     52);
     f.server.replyFor = [&](const QByteArray&) { return reply; };
     f.window->RefreshCities();
     QCOMPARE(QByteArray::fromStdString(f.window->RawReport[0]), reply);

@@ -14,8 +14,7 @@
 #include <QTest>
 
 namespace {
-QByteArray readFixture(const QString& name)
-{
+QByteArray readFixture(const QString& name) {
     QFile file(QStringLiteral(CIRROVANE_TEST_DATA "/app/") + name);
     if (!file.open(QIODevice::ReadOnly))
         qFatal("missing fixture %s", qPrintable(name));
@@ -26,24 +25,20 @@ const QStringList kThreeCities{QStringLiteral("Lakeview, Vermont [LKV]"),
                                QStringLiteral("Springfield, Illinois [SPI]"),
                                QStringLiteral("Detroit, Michigan [DTW]")};
 
-void answerEveryCodeWith(MainWindowFixture& f, const QByteArray& report)
-{
+void answerEveryCodeWith(MainWindowFixture& f, const QByteArray& report) {
     f.server.replyFor = [report](const QByteArray&) { return report; };
 }
 
-QString status(frmCirrovane& w)
-{
+QString status(frmCirrovane& w) {
     return w.findChild<QLabel*>(QStringLiteral("Status"))->text();
 }
 
-void click(frmCirrovane& w, const char* name)
-{
+void click(frmCirrovane& w, const char* name) {
     w.findChild<QPushButton*>(QLatin1String(name))->click();
 }
 
 // Runs `action` from inside the wait the next click starts.
-void during(int ms, std::function<void()> action)
-{
+void during(int ms, std::function<void()> action) {
     QTimer::singleShot(ms, std::move(action));
 }
 } // namespace
@@ -70,8 +65,7 @@ private slots:
     void firstStartPicker();
 };
 
-void TestMainWindow::sendsTheRequestLine()
-{
+void TestMainWindow::sendsTheRequestLine() {
     MainWindowFixture f;
     f.window->RefreshCities();
     QCOMPARE(f.server.requests.size(), 1);
@@ -87,8 +81,7 @@ void TestMainWindow::sendsTheRequestLine()
     QCOMPARE(edited.server.requests, QList<QByteArray>{"0/um-weather/AB.DAT\n"});
 }
 
-void TestMainWindow::storesAReplyInPiecesWhole()
-{
+void TestMainWindow::storesAReplyInPiecesWhole() {
     MainWindowFixture f;
     QByteArray reply;
     for (int i = 0; i < 256; ++i)
@@ -103,8 +96,7 @@ void TestMainWindow::storesAReplyInPiecesWhole()
 
 // An empty reply is no report: nothing is parsed, the row keeps what it showed, the user
 // hears why, and the next click fetches again.
-void TestMainWindow::emptyReplyFetchesAgain()
-{
+void TestMainWindow::emptyReplyFetchesAgain() {
     MainWindowFixture f;
     f.window->RefreshCities();
     QCOMPARE(f.window->row(0)->lblTemp->text(), QStringLiteral("0"));
@@ -116,7 +108,8 @@ void TestMainWindow::emptyReplyFetchesAgain()
     f.window->row(0)->clear(0);
     f.window->selectViewButton(0);
     QVERIFY(f.window->RawReport[0].empty());
-    QCOMPARE(f.boxes.texts, QStringList{QStringLiteral("Can't get forecast for LKV: the server sent nothing.")});
+    QCOMPARE(f.boxes.texts,
+             QStringList{QStringLiteral("Can't get forecast for LKV: the server sent nothing.")});
     QCOMPARE(f.window->row(0)->lblTemp->text(), QStringLiteral("71"));
     QCOMPARE(status(*f.window), QStringLiteral("Click \"a Button\" to get a forecast"));
     QVERIFY(!f.window->row(0)->viewButton(0)->isChecked());
@@ -129,24 +122,25 @@ void TestMainWindow::emptyReplyFetchesAgain()
 }
 
 // A failed attempt is told once, at once, and the status line never claims a connection.
-void TestMainWindow::refusedConnection_data()
-{
+void TestMainWindow::refusedConnection_data() {
     QTest::addColumn<QString>("server"); // "refused", "unresolvable" or "bad port"
     QTest::addColumn<QString>("reason");
-    QTest::newRow("refused") << "refused" << "";
-    QTest::newRow("unresolvable") << "unresolvable" << "";
+    QTest::newRow("refused") << "refused"
+                             << "";
+    QTest::newRow("unresolvable") << "unresolvable"
+                                  << "";
     QTest::newRow("bad port setting") << "bad port"
                                       << "CIRROVANE_SERVER=127.0.0.1:abc cannot be used";
 }
 
-void TestMainWindow::refusedConnection()
-{
+void TestMainWindow::refusedConnection() {
     QFETCH(QString, server);
     QFETCH(QString, reason);
     MainWindowFixture f;
     ServerAddress address = MainWindowFixture::refusingServer();
     if (server == QLatin1String("unresolvable"))
-        address = ServerAddress{QStringLiteral("no..such..host"), 70, {}}; // never leaves the machine
+        address =
+            ServerAddress{QStringLiteral("no..such..host"), 70, {}}; // never leaves the machine
     if (server == QLatin1String("bad port")) {
         qputenv("CIRROVANE_SERVER", "127.0.0.1:abc");
         address = WeatherServer();
@@ -172,8 +166,7 @@ void TestMainWindow::refusedConnection()
     QCOMPARE(f.server.requests.size(), 0);
 }
 
-void TestMainWindow::replyThatNeverEnds()
-{
+void TestMainWindow::replyThatNeverEnds() {
     MainWindowFixture f;
     f.server.mode = TestGopherServer::Mode::NeverClose;
     f.window->RefreshCities();
@@ -191,15 +184,13 @@ void TestMainWindow::replyThatNeverEnds()
     QCOMPARE(f.window->row(0)->lblTemp->text(), QStringLiteral("0"));
 }
 
-void TestMainWindow::cancelInEachWait_data()
-{
+void TestMainWindow::cancelInEachWait_data() {
     QTest::addColumn<bool>("connecting");
     QTest::newRow("reply wait") << false;
     QTest::newRow("connection wait") << true;
 }
 
-void TestMainWindow::cancelInEachWait()
-{
+void TestMainWindow::cancelInEachWait() {
     QFETCH(bool, connecting);
     MainWindowFixture f;
     f.server.mode = TestGopherServer::Mode::Silent;
@@ -225,8 +216,7 @@ void TestMainWindow::cancelInEachWait()
     QVERIFY(!f.window->row(0)->viewButton(0)->isChecked());
 }
 
-void TestMainWindow::cycleFetchesInSlotOrder()
-{
+void TestMainWindow::cycleFetchesInSlotOrder() {
     MainWindowFixture f(kThreeCities);
     f.window->RefreshCities();
     QCOMPARE(f.server.requests,
@@ -239,8 +229,7 @@ void TestMainWindow::cycleFetchesInSlotOrder()
     QCOMPARE(f.window->CityIndex, 0);
 }
 
-void TestMainWindow::fetchedReportFillsItsRow()
-{
+void TestMainWindow::fetchedReportFillsItsRow() {
     MainWindowFixture f({QStringLiteral("Springfield, Illinois [SPI]")});
     const QByteArray report = readFixture(QStringLiteral("statement.txt"));
     f.server.replyFor = [&](const QByteArray&) { return report; };
@@ -267,8 +256,7 @@ void TestMainWindow::fetchedReportFillsItsRow()
     QCOMPARE(row->lblTemp->palette().color(QPalette::WindowText), QColor(0, 0, 255));
 }
 
-void TestMainWindow::forecastPanelOpensAndCloses()
-{
+void TestMainWindow::forecastPanelOpensAndCloses() {
     MainWindowFixture f(kThreeCities);
     answerEveryCodeWith(f, readFixture(QStringLiteral("statement.txt")));
     f.window->RefreshCities();
@@ -299,8 +287,7 @@ void TestMainWindow::forecastPanelOpensAndCloses()
     QCOMPARE(f.server.requests.size(), 3);
 }
 
-void TestMainWindow::periodHeadingsWhateverTheLocale_data()
-{
+void TestMainWindow::periodHeadingsWhateverTheLocale_data() {
     QTest::addColumn<QLocale>("locale");
     QTest::newRow("English") << QLocale(QLocale::English, QLocale::UnitedStates);
     QTest::newRow("German") << QLocale(QLocale::German, QLocale::Germany);
@@ -309,8 +296,7 @@ void TestMainWindow::periodHeadingsWhateverTheLocale_data()
 
 // Reports name their periods in English, so a user's own weekday names never decide which
 // box a period goes to.
-void TestMainWindow::periodHeadingsWhateverTheLocale()
-{
+void TestMainWindow::periodHeadingsWhateverTheLocale() {
     QFETCH(QLocale, locale);
     const QLocale before;
     QLocale::setDefault(locale);
@@ -327,8 +313,7 @@ void TestMainWindow::periodHeadingsWhateverTheLocale()
     QCOMPARE(panel->lblForeHead[2]->text().trimmed(), QStringLiteral("Tuesday..."));
 }
 
-void TestMainWindow::textViewerReturnsToCurrentConditions()
-{
+void TestMainWindow::textViewerReturnsToCurrentConditions() {
     MainWindowFixture f(kThreeCities);
     answerEveryCodeWith(f, readFixture(QStringLiteral("statement.txt")));
     f.window->RefreshCities();
@@ -339,8 +324,8 @@ void TestMainWindow::textViewerReturnsToCurrentConditions()
     QCOMPARE(f.window->textViewer()->WhichButton, 8);
     auto* text = f.window->textViewer()->findChild<QPlainTextEdit*>(QStringLiteral("txtOutput"));
     QVERIFY(text);
-    QCOMPARE(text->toPlainText(),
-             QString::fromLatin1(f.window->StatementText[2]).replace(QLatin1String("\r\n"), QLatin1String("\n")));
+    QCOMPARE(text->toPlainText(), QString::fromLatin1(f.window->StatementText[2])
+                                      .replace(QLatin1String("\r\n"), QLatin1String("\n")));
     QCOMPARE(text->palette().color(QPalette::Text), QColor(255, 0, 0));
 
     f.window->textViewer()->close();
@@ -349,8 +334,7 @@ void TestMainWindow::textViewerReturnsToCurrentConditions()
     QCOMPARE(f.server.requests.size(), 3);
 }
 
-void TestMainWindow::exitInsideAWait()
-{
+void TestMainWindow::exitInsideAWait() {
     MainWindowFixture f;
     f.server.mode = TestGopherServer::Mode::Silent;
     f.window->fetch().setTimeouts({std::chrono::seconds(20), std::chrono::seconds(20)});
@@ -366,19 +350,18 @@ void TestMainWindow::exitInsideAWait()
     QCOMPARE(f.tray.calls.size(), 0); // the cycle stopped before its hand-over
 }
 
-void TestMainWindow::trayHandOver()
-{
+void TestMainWindow::trayHandOver() {
     MainWindowFixture f;
     f.server.mode = TestGopherServer::Mode::Silent; // the first city's fetch fails
     f.window->RefreshCities();
     f.window->RefreshCities();
-    QCOMPARE(f.tray.calls, (QStringList{QStringLiteral("add N/A, N/A"), QStringLiteral("modify N/A, N/A")}));
+    QCOMPARE(f.tray.calls,
+             (QStringList{QStringLiteral("add N/A, N/A"), QStringLiteral("modify N/A, N/A")}));
     f.window->Quit();
     QCOMPARE(f.tray.calls.last(), QStringLiteral("remove"));
 }
 
-void TestMainWindow::firstStartPicker()
-{
+void TestMainWindow::firstStartPicker() {
     MainWindowFixture f(QStringList{});
     f.settings.WriteSetting(QStringLiteral("NumSelectedCities"), QString());
     // OK on an empty list keeps asking; the close box with no city stored leaves the app.

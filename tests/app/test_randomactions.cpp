@@ -18,20 +18,17 @@ private slots:
     void actionsInsideWaits();
 };
 
-void TestRandomActions::actionsInsideWaits_data()
-{
+void TestRandomActions::actionsInsideWaits_data() {
     QTest::addColumn<quint32>("seed");
     for (quint32 seed : {1u, 2u, 3u, 4u})
         QTest::newRow(qPrintable(QStringLiteral("seed %1").arg(seed))) << seed;
 }
 
-void TestRandomActions::actionsInsideWaits()
-{
+void TestRandomActions::actionsInsideWaits() {
     QFETCH(quint32, seed);
-    MainWindowFixture f({QStringLiteral("Lakeview, Vermont [LKV]"),
-                         QStringLiteral("Springfield, Illinois [SPI]"),
-                         QStringLiteral("Detroit, Michigan [DTW]"),
-                         QStringLiteral("Boise, Idaho [BOI]")});
+    MainWindowFixture f(
+        {QStringLiteral("Lakeview, Vermont [LKV]"), QStringLiteral("Springfield, Illinois [SPI]"),
+         QStringLiteral("Detroit, Michigan [DTW]"), QStringLiteral("Boise, Idaho [BOI]")});
     f.server.pieces = 3;
     f.server.pieceDelayMs = 15;
     f.window->fetch().setTimeouts({std::chrono::milliseconds(300), std::chrono::milliseconds(120)});
@@ -45,8 +42,10 @@ void TestRandomActions::actionsInsideWaits()
             const std::string& report = f.window->RawReport[size_t(i)];
             if (!report.empty() &&
                 report != "Report for " + f.window->CityCode[size_t(i)].toStdString() + "\r\n")
-                violations << QStringLiteral("%1: slot %2 holds %3").arg(when).arg(i).arg(
-                                  QString::fromStdString(report));
+                violations << QStringLiteral("%1: slot %2 holds %3")
+                                  .arg(when)
+                                  .arg(i)
+                                  .arg(QString::fromStdString(report));
         }
         if (BusyPointer::isOn() && !f.window->fetch().inFlight())
             violations << QStringLiteral("%1: busy pointer on with nothing in flight").arg(when);

@@ -10,7 +10,6 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTreeWidget>
-
 #include <sys/stat.h>
 
 // Damaged locations files opened through the Options dialog: no crash, every record that
@@ -175,9 +174,12 @@ private slots:
     void notARegularFile_data() {
         QTest::addColumn<QString>("kind");
         QTest::addColumn<QString>("reason");
-        QTest::newRow("missing") << "missing" << "No such file or directory";
-        QTest::newRow("FIFO") << "fifo" << "not a regular file.";
-        QTest::newRow("folder") << "folder" << "not a regular file.";
+        QTest::newRow("missing") << "missing"
+                                 << "No such file or directory";
+        QTest::newRow("FIFO") << "fifo"
+                              << "not a regular file.";
+        QTest::newRow("folder") << "folder"
+                                << "not a regular file.";
     }
 
     void notARegularFile() {

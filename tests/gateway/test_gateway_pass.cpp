@@ -4,9 +4,9 @@
 
 #include "CurrentConditions.h"
 #include "FakeWeatherApi.h"
-#include "GatewayTestSupport.h"
 #include "ForecastSections.h"
 #include "GatewayPass.h"
+#include "GatewayTestSupport.h"
 #include "LocationsFile.h"
 #include "StationIds.h"
 #include "StationReport.h"

@@ -3,9 +3,9 @@
 
 #include "CityRow.h"
 #include "FakeWeatherApi.h"
-#include "GatewayTestSupport.h"
 #include "ForecastPanel.h"
 #include "GatewayPass.h"
+#include "GatewayTestSupport.h"
 #include "GopherServerProcess.h"
 #include "LocationsFile.h"
 #include "MainWindowFixture.h"

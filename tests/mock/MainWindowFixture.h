@@ -10,16 +10,15 @@
 #include "frmCirrovane.h"
 
 #include <QTemporaryDir>
-
 #include <memory>
 
 // A real main window on a settings file of its own, wired to the test's Gopher server and to
 // recording doubles, with short deadlines.
 struct MainWindowFixture {
-    explicit MainWindowFixture(const QStringList& entries = {QStringLiteral("Lakeview, Vermont [LKV]")})
+    explicit MainWindowFixture(
+        const QStringList& entries = {QStringLiteral("Lakeview, Vermont [LKV]")})
         : settings(dir.filePath(QStringLiteral("Cirrovane.ini"))),
-          clock(QDateTime(QDate(2026, 12, 14), QTime(9, 30)))
-    {
+          clock(QDateTime(QDate(2026, 12, 14), QTime(9, 30))) {
         settings.WriteSetting(QStringLiteral("NumSelectedCities"), QString::number(entries.size()));
         for (int i = 0; i < entries.size(); ++i)
             settings.WriteSetting(QStringLiteral("City%1").arg(i), entries[i]);
@@ -28,18 +27,17 @@ struct MainWindowFixture {
 
     // A fresh window that talks to `address`, with both deadlines set to `deadline`.
     void useServer(const ServerAddress& address,
-                   std::chrono::milliseconds deadline = std::chrono::milliseconds(400))
-    {
+                   std::chrono::milliseconds deadline = std::chrono::milliseconds(400)) {
         window.reset();
-        window = std::make_unique<frmCirrovane>(AppServices{
-            settings, boxes, clock, beep, tray, QStringLiteral(CIRROVANE_TEST_DATA "/locations/none.txt"),
-            address, [this] { ++ended; }});
+        window = std::make_unique<frmCirrovane>(
+            AppServices{settings, boxes, clock, beep, tray,
+                        QStringLiteral(CIRROVANE_TEST_DATA "/locations/none.txt"), address,
+                        [this] { ++ended; }});
         window->fetch().setTimeouts({deadline, deadline});
     }
 
     // A loopback port where nothing listens, so connecting to it is refused.
-    static ServerAddress refusingServer()
-    {
+    static ServerAddress refusingServer() {
         QTcpServer probe;
         probe.listen(QHostAddress::LocalHost, 0);
         return ServerAddress{QStringLiteral("127.0.0.1"), probe.serverPort(), {}};

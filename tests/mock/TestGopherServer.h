@@ -7,9 +7,7 @@
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTimer>
-
 #include <functional>
-
 #include <sys/socket.h>
 
 // A Gopher server inside the test, on 127.0.0.1. It reads one request line and answers as
@@ -24,8 +22,7 @@ public:
         Reset,       // send half of the reply, then reset the connection
     };
 
-    TestGopherServer()
-    {
+    TestGopherServer() {
         connect(&m_server, &QTcpServer::newConnection, this, &TestGopherServer::accept);
         m_server.listen(QHostAddress::LocalHost, 0);
     }
@@ -34,16 +31,14 @@ public:
     [[nodiscard]] QString address() const { return QStringLiteral("127.0.0.1:%1").arg(port()); }
 
     // Closes every open connection from the server's side.
-    void closeAll()
-    {
+    void closeAll() {
         for (const QPointer<QTcpSocket>& s : m_open)
             if (s)
                 s->disconnectFromHost();
     }
 
     // The code between "0/um-weather/" and ".DAT".
-    static QByteArray codeOf(const QByteArray& request)
-    {
+    static QByteArray codeOf(const QByteArray& request) {
         const QByteArray prefix("0/um-weather/");
         if (!request.startsWith(prefix))
             return {};
@@ -60,8 +55,7 @@ public:
     QList<QByteArray> requests; // every request exactly as received
 
 private:
-    void accept()
-    {
+    void accept() {
         while (QTcpSocket* socket = m_server.nextPendingConnection()) {
             m_open.append(socket);
             auto* buffer = new QByteArray;
@@ -80,8 +74,7 @@ private:
         }
     }
 
-    void answer(QTcpSocket* socket, const QByteArray& reply)
-    {
+    void answer(QTcpSocket* socket, const QByteArray& reply) {
         switch (mode) {
         case Mode::CloseAtOnce:
             socket->disconnectFromHost();

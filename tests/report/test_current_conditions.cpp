@@ -91,8 +91,10 @@ void TestCurrentConditions::temperature_data() {
     QTest::newRow("exponent without digits") << QByteArray("50E+") << 50 << TempColor::Black;
     QTest::newRow("tabs and line feeds skipped") << QByteArray("\t6\n5") << 65 << TempColor::Black;
     QTest::newRow("hexadecimal") << QByteArray("&H3c") << 60 << TempColor::Black;
-    QTest::newRow("hexadecimal FFFF is out of range") << QByteArray("&HFFFF") << 0 << TempColor::Blue;
-    QTest::newRow("hexadecimal 8000 is out of range") << QByteArray("&H8000") << 0 << TempColor::Blue;
+    QTest::newRow("hexadecimal FFFF is out of range")
+        << QByteArray("&HFFFF") << 0 << TempColor::Blue;
+    QTest::newRow("hexadecimal 8000 is out of range")
+        << QByteArray("&H8000") << 0 << TempColor::Blue;
     QTest::newRow("hexadecimal 7FFF") << QByteArray("&h7FFF") << 32767 << TempColor::Red;
     QTest::newRow("octal 177777 is out of range") << QByteArray("&O177777") << 0 << TempColor::Blue;
     QTest::newRow("hexadecimal 32-bit, out of range")
