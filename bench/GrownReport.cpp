@@ -76,7 +76,7 @@ std::string GrownReport(const samplegen::SampleReport& sample, std::size_t bytes
     // closes the statement.
     std::vector<std::size_t> ends;
     for (const samplegen::SamplePeriod& period : sample.periods) {
-        const std::string line = " " + period.heading + "..." + period.text + std::string(kCrLf);
+        const std::string line = " " + period.Heading + "..." + period.Text + std::string(kCrLf);
         const std::size_t at = text.find(line);
         if (at != std::string::npos)
             ends.push_back(at + line.size());

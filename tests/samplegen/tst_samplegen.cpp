@@ -123,9 +123,9 @@ private slots:
         QVERIFY(periods >= 2 && periods <= (sample.extended ? 4u : 5u));
         for (std::size_t k = 0; k < periods; ++k) {
             QVERIFY(fs.Boxes[k].Shown);
-            QCOMPARE(fs.Boxes[k].HeadingText, BoxHeading(sample.periods[k].heading));
+            QCOMPARE(fs.Boxes[k].HeadingText, BoxHeading(sample.periods[k].Heading));
             // Sentence case only lowers letters: in capitals again, the box is the line.
-            QCOMPARE(Upper(fs.Boxes[k].BoxText), sample.periods[k].text);
+            QCOMPARE(Upper(fs.Boxes[k].BoxText), sample.periods[k].Text);
         }
         if (sample.extended) {
             QCOMPARE(fs.Boxes[periods].HeadingText, std::string("State Extended Forecast"));

@@ -1,6 +1,7 @@
 #include "SampleReport.h"
 
 #include "AsciiName.h"
+#include "AsciiText.h"
 #include "ForecastPhrases.h"
 #include "SampleDate.h"
 #include "StateInfo.h"
@@ -13,6 +14,11 @@ namespace cirrovane::samplegen {
 namespace {
 
 using namespace std::chrono;
+using layout::AsciiName;
+using layout::LookupState;
+using layout::StateInfo;
+using layout::UpperAscii;
+using layout::ZoneAbbreviation;
 
 constexpr std::array<std::string_view, 8> kDirections{"N", "NE", "E", "SE", "S", "SW", "W", "NW"};
 
