@@ -1,4 +1,5 @@
 #include "CurrentConditions.h"
+#include "ReportLayout.h"
 #include "ReportTestSupport.h"
 
 #include <QTest>
@@ -13,8 +14,15 @@ Q_DECLARE_METATYPE(cirrovane::TempColor)
 
 namespace {
 
-const QByteArray header = "Weather at 4 PM CST on 05 FEB 97 for Springfield, IL\r\n"
-                          "==========\r\n";
+// The header sentence and ruled line as the writer lays them out.
+const QByteArray header = [] {
+    ReportFields fields;
+    fields.CityName = "Springfield";
+    fields.StateAbbreviation = "IL";
+    fields.TimeText = "4 PM CST";
+    fields.DateText = "05 FEB 97";
+    return bytes(LayOutHeader(fields));
+}();
 
 // A well-formed report around the given observation line.
 QByteArray reportWith(const QByteArray& observation) {

@@ -1,5 +1,6 @@
 #include "CurrentConditions.h"
 #include "ForecastSections.h"
+#include "ReportLayout.h"
 #include "ReportTestSupport.h"
 
 #include <QTest>
@@ -19,19 +20,15 @@ QByteArray lines(std::initializer_list<QByteArray> text) {
     return out;
 }
 
-// The banner between two pieces, `width` characters from one piece to the next.
-QByteArray banner(int width) {
-    return "\r\n" + QByteArray(width - 4, '-') + "\r\n";
-}
-
 const QByteArray endMarker = "The National Weather Service data follows.\r\n";
 
+// The body followed by the section as the writer lays it out, then the end line.
 QByteArray withStatement(const QByteArray& body, const QByteArray& statement) {
-    return body + banner(63) + "Special weather statement" + banner(46) + statement + endMarker;
+    return body + bytes(StatementSection(StatementKind::Special, view(statement))) + endMarker;
 }
 
 QByteArray withExtended(const QByteArray& body, const QByteArray& extended) {
-    return body + banner(61) + "State extended forecast" + banner(68) + extended + endMarker;
+    return body + bytes(ExtendedSection(view(extended))) + endMarker;
 }
 
 // Shown slots as "heading|text"; a hidden slot before a shown one appears as "-", and a
