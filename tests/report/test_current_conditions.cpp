@@ -1,13 +1,14 @@
 #include "CurrentConditions.h"
 #include "ReportLayout.h"
 #include "ReportTestSupport.h"
+#include "TestFiles.h"
 
 #include <QTest>
 
 using namespace cirrovane;
 using cirrovane::test::bytes;
 using cirrovane::test::orAbsent;
-using cirrovane::test::reportFixture;
+using cirrovane::test::ReadFixture;
 using cirrovane::test::view;
 
 Q_DECLARE_METATYPE(cirrovane::TempColor)
@@ -48,7 +49,7 @@ private slots:
 };
 
 void TestCurrentConditions::readsSpringfieldReport() {
-    const QByteArray report = reportFixture("springfield.txt");
+    const QByteArray report = ReadFixture("reports/springfield.txt");
     QVERIFY(!report.isEmpty());
     const CurrentConditions c = ReadCurrentConditions(view(report));
 

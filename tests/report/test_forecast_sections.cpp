@@ -2,13 +2,14 @@
 #include "ForecastSections.h"
 #include "ReportLayout.h"
 #include "ReportTestSupport.h"
+#include "TestFiles.h"
 
 #include <QTest>
 
 using namespace cirrovane;
 using cirrovane::test::bytes;
 using cirrovane::test::orAbsent;
-using cirrovane::test::reportFixture;
+using cirrovane::test::ReadFixture;
 using cirrovane::test::view;
 
 namespace {
@@ -77,11 +78,11 @@ void TestForecastSections::sections_data() {
     const int monday = 1;
 
     QTest::newRow("worked example")
-        << reportFixture("dtw-forecast.txt") << monday << dtwTitle << absent
+        << ReadFixture("reports/dtw-forecast.txt") << monday << dtwTitle << absent
         << QByteArrayList{" Today...|Sunny. High 30.", " Tonight...|Clear. Low 10.",
                           " Tuesday...|Cloudy", notAvailable};
 
-    const QByteArray springfield = reportFixture("springfield.txt");
+    const QByteArray springfield = ReadFixture("reports/springfield.txt");
     QTest::newRow("whole report, read on a Wednesday")
         << bytes(ReadCurrentConditions(view(springfield)).ForecastText) << 3
         << QByteArray("For DTW as of 330 PM CST WED FEB 5 1997")

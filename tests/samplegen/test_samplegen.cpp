@@ -9,6 +9,7 @@
 #include "SampleDate.h"
 #include "SampleFiles.h"
 #include "SampleReport.h"
+#include "TestFiles.h"
 
 #include <QDir>
 #include <QFile>
@@ -24,10 +25,8 @@ namespace {
 
 const std::vector<LocationRecord>& ShippedStations() {
     static const std::vector<LocationRecord> stations = [] {
-        QFile file(QStringLiteral(CIRROVANE_LOCATIONS_FILE));
-        if (!file.open(QIODevice::ReadOnly))
-            return std::vector<LocationRecord>{};
-        return ReadLocations(file.readAll().toStdString());
+        return ReadLocations(
+            test::ReadFile(QStringLiteral(CIRROVANE_LOCATIONS_FILE)).toStdString());
     }();
     return stations;
 }
@@ -244,9 +243,7 @@ private slots:
         QCOMPARE(QDir(folder).entryList(QDir::Files), QStringList({"DTW.DAT", "SPI.DAT"}));
         for (std::size_t i = 0; i < 2; ++i) {
             const QString path = folder + "/" + QString::fromStdString(stations[i].key) + ".DAT";
-            QFile file(path);
-            QVERIFY(file.open(QIODevice::ReadOnly));
-            QCOMPARE(file.readAll().toStdString(),
+            QCOMPARE(test::ReadFile(path).toStdString(),
                      MakeSampleReport(stations[i], Date("1997-02-03")).text);
             struct stat info {};
             QCOMPARE(stat(QFile::encodeName(path).constData(), &info), 0);
@@ -257,4 +254,4 @@ private slots:
 };
 
 QTEST_GUILESS_MAIN(SampleGenTest)
-#include "tst_samplegen.moc"
+#include "test_samplegen.moc"
