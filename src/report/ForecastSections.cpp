@@ -41,7 +41,8 @@ Pieces cutPieces(std::string_view f) {
     Pos n = *search(f, kEndMarker, 1);
     if (n == 0)
         n = length(f) - 2;
-    // Where the piece before the extended forecast stops: the first position not in it.
+    // The first position after the piece that the extended forecast follows, or after the last
+    // piece when there is no extended forecast.
     const Pos beforeExtended = e == 0 ? n : e - kBeforeExtended + 1;
 
     Pieces p;
