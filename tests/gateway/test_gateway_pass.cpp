@@ -67,8 +67,8 @@ struct Gateway {
         QStringList unknown;
         GatewayPass pass(
             client, dir.path(),
-            SelectStations(ReadLocations(ReadAll(kData + "/locations.txt").toStdString()),
-                           ReadStationIds(ReadAll(kData + "/ids.txt")), codes, unknown),
+            SelectStations(ReadLocations(ReadFile(kData + "/locations.txt").toStdString()),
+                           ReadStationIds(ReadFile(kData + "/ids.txt")), codes, unknown),
             [] { return kNow; });
         QSignalSpy finished(&pass, &GatewayPass::finished);
         pass.start();
@@ -82,7 +82,9 @@ struct Gateway {
     [[nodiscard]] QString reportPath(const QString& code) const {
         return dir.filePath("um-weather/" + code + ".DAT");
     }
-    [[nodiscard]] QByteArray report(const QString& code) const { return ReadAll(reportPath(code)); }
+    [[nodiscard]] QByteArray report(const QString& code) const {
+        return ReadFile(reportPath(code));
+    }
 
     QTemporaryDir dir;
     FakeWeatherApi api;

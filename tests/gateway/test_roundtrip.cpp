@@ -57,8 +57,8 @@ void TestRoundTrip::gatewayReportsShowInTheWindow() {
     ApiClient client(settings);
     QStringList unknown;
     GatewayPass pass(client, root,
-                     SelectStations(ReadLocations(ReadAll(kData + "/locations.txt").toStdString()),
-                                    ReadStationIds(ReadAll(kData + "/ids.txt")), {"SPI", "BOS"},
+                     SelectStations(ReadLocations(ReadFile(kData + "/locations.txt").toStdString()),
+                                    ReadStationIds(ReadFile(kData + "/ids.txt")), {"SPI", "BOS"},
                                     unknown),
                      [] { return kNow; });
     QSignalSpy finished(&pass, &GatewayPass::finished);
