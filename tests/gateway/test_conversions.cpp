@@ -116,10 +116,10 @@ void TestConversions::headingsByTimeOfDay() {
     const auto assigned = AssignHeadings(periods, QDate(2026, 12, 24));
     QStringList got;
     for (const ReportPeriod& p : assigned)
-        got << QString::fromStdString(p.heading);
+        got << QString::fromStdString(p.Heading);
     QCOMPARE(got, headings);
     if (names.first() == "Overnight") // its text leads the TODAY box, nothing is lost
-        QCOMPARE(assigned.front().text,
+        QCOMPARE(assigned.front().Text,
                  std::string("OVERNIGHT: Overnight text. TODAY: Thursday text."));
 }
 

@@ -54,8 +54,8 @@ struct Rig {
         config.contact = contact;
         QStringList unknown;
         config.stations =
-            SelectStations(ReadLocations(ReadAll(kData + "/locations.txt").toStdString()),
-                           ReadStationIds(ReadAll(kData + "/ids.txt")), codes, unknown);
+            SelectStations(ReadLocations(ReadFile(kData + "/locations.txt").toStdString()),
+                           ReadStationIds(ReadFile(kData + "/ids.txt")), codes, unknown);
         config.now = [] { return kNow; };
         config.limits = limits;
         Gateway gateway(std::move(config));
@@ -72,7 +72,9 @@ struct Rig {
     [[nodiscard]] QString reportPath(const QString& code) const {
         return dir.filePath("um-weather/" + code + ".DAT");
     }
-    [[nodiscard]] QByteArray report(const QString& code) const { return ReadAll(reportPath(code)); }
+    [[nodiscard]] QByteArray report(const QString& code) const {
+        return ReadFile(reportPath(code));
+    }
 
     QTemporaryDir dir;
     FakeWeatherApi api;

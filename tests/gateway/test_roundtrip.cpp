@@ -48,8 +48,8 @@ void TestRoundTrip::gatewayReportsShowInTheWindow() {
     config.contact = QStringLiteral("ops@example.org");
     QStringList unknown;
     config.stations =
-        SelectStations(ReadLocations(ReadAll(kData + "/locations.txt").toStdString()),
-                       ReadStationIds(ReadAll(kData + "/ids.txt")), {"SPI", "BOS"}, unknown);
+        SelectStations(ReadLocations(ReadFile(kData + "/locations.txt").toStdString()),
+                       ReadStationIds(ReadFile(kData + "/ids.txt")), {"SPI", "BOS"}, unknown);
     config.now = [] { return kNow; };
     Gateway gateway(std::move(config));
     QSignalSpy finished(&gateway, &Gateway::passFinished);

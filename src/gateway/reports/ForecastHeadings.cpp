@@ -1,6 +1,6 @@
 #include "ForecastHeadings.h"
 
-#include <array>
+#include "PeriodHeadings.h"
 
 namespace cirrovane::gateway {
 
@@ -15,12 +15,6 @@ Kind KindOf(const QString& name) {
     if (lower.contains(QLatin1String("night")) || lower.contains(QLatin1String("evening")))
         return Kind::Night;
     return Kind::Day;
-}
-
-std::string WeekdayName(QDate date) {
-    static constexpr std::array<const char*, 7> kNames{
-        "MONDAY", "TUESDAY", "WEDNESDAY", "THURSDAY", "FRIDAY", "SATURDAY", "SUNDAY"};
-    return kNames[static_cast<std::size_t>(date.dayOfWeek() - 1)];
 }
 
 } // namespace
@@ -58,13 +52,15 @@ std::vector<ReportPeriod> AssignHeadings(const std::vector<NamedPeriod>& periods
         if (day == 0 && kind == Kind::Day)
             heading = period.name.trimmed().compare(QLatin1String("This Afternoon"),
                                                     Qt::CaseInsensitive) == 0
-                          ? "THIS AFTERNOON"
-                          : "TODAY";
+                          ? layout::kThisAfternoon
+                          : layout::kToday;
         else if (day == 0)
-            heading = "TONIGHT";
-        else
-            heading =
-                WeekdayName(stationToday.addDays(day)) + (kind == Kind::Night ? " NIGHT" : "");
+            heading = layout::kTonight;
+        else {
+            const std::string_view weekday =
+                layout::WeekdayName(stationToday.addDays(day).dayOfWeek());
+            heading = kind == Kind::Night ? layout::NightHeading(weekday) : std::string(weekday);
+        }
         std::string text = period.text;
         if (!overnight.empty()) {
             text = "OVERNIGHT: " + overnight + " " + heading + ": " + text;
@@ -73,7 +69,7 @@ std::vector<ReportPeriod> AssignHeadings(const std::vector<NamedPeriod>& periods
         out.push_back({heading, text});
     }
     if (!overnight.empty()) // nothing followed the overnight period
-        out.push_back({"TODAY", "OVERNIGHT: " + overnight});
+        out.push_back({std::string(layout::kToday), "OVERNIGHT: " + overnight});
     return out;
 }
 
@@ -87,7 +83,7 @@ PeriodSplit SplitPeriods(std::vector<ReportPeriod> periods) {
     for (std::size_t i = 4; i < periods.size(); ++i) {
         if (!extended.empty())
             extended += ' ';
-        extended += periods[i].heading + "..." + periods[i].text;
+        extended += periods[i].Heading + "..." + periods[i].Text;
     }
     periods.resize(4);
     split.boxed = std::move(periods);

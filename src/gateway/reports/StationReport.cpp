@@ -5,6 +5,7 @@
 #include "ForecastHeadings.h"
 #include "Latin1Text.h"
 #include "ReportLayout.h"
+#include "ReportTime.h"
 #include "StateInfo.h"
 #include "Statements.h"
 
@@ -18,21 +19,15 @@ std::string Latin1(const QString& s) {
     return s.toLatin1().toStdString(); // only ever called on ASCII produced here
 }
 
-std::string Hour12(const QTime& t) {
-    const int h = t.hour() % 12 == 0 ? 12 : t.hour() % 12;
-    return std::to_string(h);
+// The report's clock time and date of `local`, a time in `zone`.
+layout::ReportTime ClockOf(const QDateTime& local, const QTimeZone& zone) {
+    return layout::TwelveHourTime(local.time().hour(), local.time().minute(),
+                                  Latin1(zone.abbreviation(local)));
 }
 
-std::string AmPm(const QTime& t) {
-    return t.hour() < 12 ? "AM" : "PM";
-}
-
-std::string Abbreviation(const QTimeZone& zone, const QDateTime& when) {
-    return Latin1(zone.abbreviation(when));
-}
-
-std::string MonthUpper(const QDate& d) {
-    return Latin1(QLocale::c().monthName(d.month(), QLocale::ShortFormat).toUpper());
+layout::ReportDate DateOf(const QDateTime& local) {
+    const QDate d = local.date();
+    return {d.year(), d.month(), d.day()};
 }
 
 // Cuts the statement at a line end so the report fits, and says so in the text.
@@ -51,23 +46,12 @@ std::pair<std::string, std::string> HeaderTime(const QDateTime& when, const QTim
     const qint64 secs = when.toSecsSinceEpoch();
     const qint64 rounded = (secs + 1800) / 3600 * 3600; // half past rounds up
     const QDateTime local = QDateTime::fromSecsSinceEpoch(rounded, zone);
-    const QDate d = local.date();
-    const QString date = QStringLiteral("%1 %2 %3")
-                             .arg(d.day(), 2, 10, QLatin1Char('0'))
-                             .arg(QString::fromStdString(MonthUpper(d)))
-                             .arg(d.year() % 100, 2, 10, QLatin1Char('0'));
-    return {Hour12(local.time()) + " " + AmPm(local.time()) + " " + Abbreviation(zone, local),
-            Latin1(date)};
+    return {layout::HeaderTimeText(ClockOf(local, zone)), layout::HeaderDateText(DateOf(local))};
 }
 
 std::string IssueTime(const QDateTime& when, const QTimeZone& zone) {
     const QDateTime local = when.toTimeZone(zone);
-    const QDate d = local.date();
-    const QTime t = local.time();
-    const std::string minutes = (t.minute() < 10 ? "0" : "") + std::to_string(t.minute());
-    return Hour12(t) + minutes + " " + AmPm(t) + " " + Abbreviation(zone, local) + " " +
-           Latin1(QLocale::c().dayName(d.dayOfWeek(), QLocale::ShortFormat).toUpper()) + " " +
-           MonthUpper(d) + " " + std::to_string(d.day()) + " " + std::to_string(d.year());
+    return layout::IssueTimeText(ClockOf(local, zone), DateOf(local));
 }
 
 ComposedReport ComposeReport(const StationPlace& place, const QTimeZone& zone, const Observation& o,
@@ -77,44 +61,44 @@ ComposedReport ComposeReport(const StationPlace& place, const QTimeZone& zone, c
         return {std::nullopt, QStringLiteral("no temperature in the last two hours")};
 
     ReportFields r;
-    r.cityName = samplegen::AsciiName(place.city.toStdString());
-    if (r.cityName.empty())
-        r.cityName = place.code.toStdString();
-    r.stateAbbreviation = samplegen::LookupState(place.state.toStdString()).abbreviation;
-    std::tie(r.timeText, r.dateText) = HeaderTime(o.newestUsed, zone);
+    r.CityName = layout::AsciiName(place.city.toStdString());
+    if (r.CityName.empty())
+        r.CityName = place.code.toStdString();
+    r.StateAbbreviation = layout::LookupState(place.state.toStdString()).abbreviation;
+    std::tie(r.TimeText, r.DateText) = HeaderTime(o.newestUsed, zone);
 
     const std::string na = "N/A";
-    r.temperature = std::to_string(FahrenheitFromCelsius(*o.celsius));
-    r.humidity = o.humidity ? std::to_string(RoundHalfAway(*o.humidity)) + "%" : na;
+    r.Temperature = std::to_string(FahrenheitFromCelsius(*o.celsius));
+    r.Humidity = o.humidity ? std::to_string(RoundHalfAway(*o.humidity)) + "%" : na;
     if (!o.windKmh) {
-        r.windDirection = na;
-        r.windSpeed = na;
+        r.WindDirection = na;
+        r.WindSpeed = na;
     } else if (const long long mph = MphFromKmh(*o.windKmh); mph == 0) {
-        r.windDirection = "CALM";
-        r.windSpeed = "0";
+        r.WindDirection = "CALM";
+        r.WindSpeed = "0";
     } else {
-        r.windDirection = o.windDegrees ? CompassPoint(*o.windDegrees) : "VRB";
-        r.windSpeed = std::to_string(mph);
+        r.WindDirection = o.windDegrees ? CompassPoint(*o.windDegrees) : "VRB";
+        r.WindSpeed = std::to_string(mph);
     }
-    r.pressure = o.pressurePascal ? InchesOfMercury(*o.pressurePascal) : na;
-    r.conditions = o.conditions ? ToLatin1Line(*o.conditions) : na;
+    r.Pressure = o.pressurePascal ? InchesOfMercury(*o.pressurePascal) : na;
+    r.Conditions = o.conditions ? ToLatin1Line(*o.conditions) : na;
 
-    r.issueTime = IssueTime(forecast.updated.isValid() ? forecast.updated : now, zone);
+    r.IssueTime = IssueTime(forecast.updated.isValid() ? forecast.updated : now, zone);
 
     std::vector<NamedPeriod> named;
     for (const ForecastPeriod& period : forecast.periods)
         named.push_back({period.name, ApartFromHeadings(ToLatin1Line(period.text.trimmed()))});
     PeriodSplit split = SplitPeriods(AssignHeadings(named, now.toTimeZone(zone).date()));
-    r.periods = std::move(split.boxed);
-    r.extended = std::move(split.extended);
+    r.Periods = std::move(split.boxed);
+    r.Extended = std::move(split.extended);
 
     Statement statement = SelectStatement(alerts);
-    r.statementKind = statement.kind;
+    r.StatementKind = statement.kind;
     std::string text = LayOutReport(r);
-    if (text.size() > kMaxReportBytes && r.extended) {
+    if (text.size() > kMaxReportBytes && r.Extended) {
         // The extended forecast is the least needed: shorten it first, at a period's end.
         const std::size_t excess = text.size() - kMaxReportBytes;
-        std::string& e = *r.extended;
+        std::string& e = *r.Extended;
         std::size_t cut = e.size() > excess ? e.rfind(". ", e.size() - excess) : std::string::npos;
         e.resize(cut == std::string::npos ? 0 : cut + 1);
         text = LayOutReport(r);
@@ -122,7 +106,7 @@ ComposedReport ComposeReport(const StationPlace& place, const QTimeZone& zone, c
     if (statement.kind != StatementKind::None) {
         const std::size_t room = kMaxReportBytes > text.size() ? kMaxReportBytes - text.size() : 0;
         FitStatement(statement.text, room);
-        r.statement = std::move(statement.text);
+        r.Statement = std::move(statement.text);
         text = LayOutReport(r);
     }
     return {std::move(text), {}};

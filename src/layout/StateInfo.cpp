@@ -1,9 +1,10 @@
 #include "StateInfo.h"
 
-#include <array>
-#include <cctype>
+#include "AsciiText.h"
 
-namespace cirrovane::samplegen {
+#include <array>
+
+namespace cirrovane::layout {
 
 namespace {
 
@@ -69,30 +70,19 @@ constexpr std::array<StateRow, 51> kStates{{
     {"Wyoming", "WY", "M", true},
 }};
 
-bool SameIgnoringCase(std::string_view a, std::string_view b) {
-    if (a.size() != b.size())
-        return false;
-    for (std::size_t i = 0; i < a.size(); ++i) {
-        if (std::tolower(static_cast<unsigned char>(a[i])) !=
-            std::tolower(static_cast<unsigned char>(b[i])))
-            return false;
-    }
-    return true;
-}
-
 } // namespace
 
 StateInfo LookupState(std::string_view stateName) {
     for (const StateRow& row : kStates) {
-        if (SameIgnoringCase(row.name, stateName))
+        if (EqualIgnoringAsciiCase(row.name, stateName))
             return {std::string(row.abbreviation), std::string(row.zone), row.daylight};
     }
     std::string abbreviation;
     for (char c : stateName) {
         if (abbreviation.size() == 2)
             break;
-        if (std::isalpha(static_cast<unsigned char>(c)))
-            abbreviation += static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+        if (IsAsciiLetter(c))
+            abbreviation += UpperAscii(c);
     }
     if (abbreviation.empty())
         abbreviation = "US";
@@ -103,4 +93,4 @@ std::string ZoneAbbreviation(const StateInfo& state, bool daylight) {
     return state.zoneLetter + ((daylight && state.observesDaylightTime) ? "DT" : "ST");
 }
 
-} // namespace cirrovane::samplegen
+} // namespace cirrovane::layout

@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-namespace cirrovane::samplegen {
+namespace cirrovane::layout {
 
 struct StateInfo {
     std::string abbreviation; // "IL"
@@ -21,4 +21,4 @@ struct StateInfo {
 // "CST", "CDT", "AKST", "HST" ... for the given season.
 [[nodiscard]] std::string ZoneAbbreviation(const StateInfo& state, bool daylight);
 
-} // namespace cirrovane::samplegen
+} // namespace cirrovane::layout

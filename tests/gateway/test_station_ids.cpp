@@ -1,6 +1,10 @@
-#include "LocationsFile.h"
+// The station-id list the gateway reads, checked through the gateway's own reader against
+// the city list and the README.
 
-#include <QFile>
+#include "LocationsFile.h"
+#include "StationIds.h"
+#include "TestFiles.h"
+
 #include <QHash>
 #include <QRegularExpression>
 #include <QSet>
@@ -8,6 +12,8 @@
 #include <QTest>
 
 using namespace cirrovane;
+using cirrovane::gateway::ReadStationIds;
+using cirrovane::test::ReadFile;
 
 namespace {
 
@@ -33,13 +39,6 @@ QChar StationPrefix(const QString& state) {
     return u'K';
 }
 
-QByteArray ReadAll(const char* path) {
-    QFile file(QString::fromUtf8(path));
-    if (!file.open(QIODevice::ReadOnly))
-        qFatal("cannot read %s: %s", path, qPrintable(file.errorString()));
-    return file.readAll();
-}
-
 // Everything wrong with a station list against a locations file, in reading order.
 QStringList Problems(const QByteArray& stations, const QByteArray& locations,
                      const QStringList& leftOut, const QHash<QString, QString>& otherNames) {
@@ -51,30 +50,27 @@ QStringList Problems(const QByteArray& stations, const QByteArray& locations,
         codes << code;
     }
 
-    static const QRegularExpression record(QStringLiteral("^([A-Z0-9]{3}),(.*)$"));
-    static const QRegularExpression id(QStringLiteral("^[A-Z0-9]{4}$"));
     QStringList problems;
     QSet<QString> mapped;
     int number = 0;
-    for (const QByteArray& bytes : stations.split('\n')) {
+    for (const QByteArray& line : stations.split('\n')) {
         ++number;
-        const QString line = QString::fromUtf8(bytes);
-        if (line.trimmed().isEmpty() || line.startsWith(u'#'))
+        if (line.trimmed().isEmpty() || line.trimmed().startsWith('#'))
             continue;
-        const auto match = record.match(line);
-        if (!match.hasMatch()) {
-            problems << QStringLiteral("line %1 is not CODE,ID: %2").arg(number).arg(line);
+        // Each record through the gateway's reader alone: one it drops is a city without
+        // weather, and a code it reads twice keeps only one of its ids.
+        const QHash<QString, QString> read = ReadStationIds(line);
+        if (read.isEmpty()) {
+            problems << QStringLiteral("line %1 gives the gateway no station id: %2")
+                            .arg(number)
+                            .arg(QString::fromUtf8(line));
             continue;
         }
-        const QString code = match.captured(1);
-        const QString station = match.captured(2);
+        const QString code = read.constBegin().key();
+        const QString station = read.constBegin().value();
         if (mapped.contains(code))
             problems << code + QStringLiteral(" appears twice");
         mapped.insert(code);
-        if (!id.match(station).hasMatch()) {
-            problems << QStringLiteral("%1: %2 is not four capitals or digits").arg(code, station);
-            continue;
-        }
         if (!stateOf.contains(code)) {
             problems << code + QStringLiteral(" is not in the locations file");
             continue;
@@ -129,13 +125,16 @@ private slots:
             << good << QStringList{} << QStringList{};
         QTest::newRow("not a record")
             << QByteArray("BOS KBOS\nANC,PANC\nSJU,TJSJ\nMQT,KSAW\n") << QStringList{}
-            << QStringList{"line 1 is not CODE,ID: BOS KBOS",
+            << QStringList{"line 1 gives the gateway no station id: BOS KBOS",
                            "BOS has no id and is not listed as left out"};
         QTest::newRow("lower case, long and short ids")
             << QByteArray("BOS,kbos\nANC,PANCX\nSJU,TJS\nMQT,KSAW\n") << QStringList{}
-            << QStringList{"BOS: kbos is not four capitals or digits",
-                           "ANC: PANCX is not four capitals or digits",
-                           "SJU: TJS is not four capitals or digits"};
+            << QStringList{"line 1 gives the gateway no station id: BOS,kbos",
+                           "line 2 gives the gateway no station id: ANC,PANCX",
+                           "line 3 gives the gateway no station id: SJU,TJS",
+                           "BOS has no id and is not listed as left out",
+                           "ANC has no id and is not listed as left out",
+                           "SJU has no id and is not listed as left out"};
         QTest::newRow("K in Alaska and Puerto Rico")
             << QByteArray("BOS,KBOS\nANC,KANC\nSJU,KSJU\nMQT,KSAW\n") << QStringList{}
             << QStringList{"ANC: KANC does not start with P as stations in Alaska do",
@@ -171,21 +170,21 @@ private slots:
     // The list installed beside the city list: UTF-8 text with LF line ends, and every
     // city either mapped once to a well-formed id or named as left out.
     void shippedFile() {
-        const QByteArray stations = ReadAll(CIRROVANE_SHIPPED_STATIONS);
+        const QByteArray stations = ReadFile(QStringLiteral(CIRROVANE_SHIPPED_STATIONS));
         QVERIFY(stations.endsWith('\n'));
         QVERIFY(!stations.contains('\r'));
         QStringDecoder utf8(QStringDecoder::Utf8);
         [[maybe_unused]] const QString text = utf8(stations);
         QVERIFY(!utf8.hasError());
 
-        const QStringList problems =
-            Problems(stations, ReadAll(CIRROVANE_SHIPPED_LOCATIONS), kLeftOut, kOtherNames);
+        const QStringList problems = Problems(
+            stations, ReadFile(QStringLiteral(CIRROVANE_SHIPPED_LOCATIONS)), kLeftOut, kOtherNames);
         QVERIFY2(problems.isEmpty(), qPrintable(problems.join(u'\n')));
     }
 
     void readmeNamesTheSameLeftOutCodes() {
         bool found = false;
-        QStringList named = ReadmeLeftOut(ReadAll(CIRROVANE_README), &found);
+        QStringList named = ReadmeLeftOut(ReadFile(QStringLiteral(CIRROVANE_README)), &found);
         QVERIFY2(found, "README has no \"Codes left out\" line");
         QStringList held = kLeftOut;
         named.sort();

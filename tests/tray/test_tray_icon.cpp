@@ -226,4 +226,4 @@ void TestTrayIcon::withoutTrayHostEveryCallIsQuiet() {
 }
 
 QTEST_MAIN(TestTrayIcon)
-#include "tst_frmTrayIcon.moc"
+#include "test_tray_icon.moc"

@@ -3,11 +3,13 @@
 // forecast. A framing that is off by one character shows up here as a lost or extra
 // character in a box or the statement.
 
+#include "AsciiText.h"
 #include "CurrentConditions.h"
 #include "ForecastSections.h"
 #include "SampleDate.h"
 #include "SampleFiles.h"
 #include "SampleReport.h"
+#include "TestFiles.h"
 
 #include <QDir>
 #include <QFile>
@@ -23,22 +25,14 @@ namespace {
 
 const std::vector<LocationRecord>& ShippedStations() {
     static const std::vector<LocationRecord> stations = [] {
-        QFile file(QStringLiteral(CIRROVANE_LOCATIONS_FILE));
-        if (!file.open(QIODevice::ReadOnly))
-            return std::vector<LocationRecord>{};
-        return ReadLocations(file.readAll().toStdString());
+        return ReadLocations(
+            test::ReadFile(QStringLiteral(CIRROVANE_LOCATIONS_FILE)).toStdString());
     }();
     return stations;
 }
 
 std::chrono::year_month_day Date(const char* iso) {
     return *ParseIsoDate(iso);
-}
-
-std::string Upper(std::string text) {
-    for (char& c : text)
-        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    return text;
 }
 
 // The box heading the forecast reader makes of a written period heading.
@@ -100,48 +94,49 @@ private slots:
         const auto day = Date(date.toLatin1().constData());
         const LocationRecord& record = ShippedStations()[static_cast<std::size_t>(station)];
         const SampleReport sample = MakeSampleReport(record, day);
+        const ReportFields& written = sample.fields;
 
         const QString fault = LayoutFault(sample.text);
         QVERIFY2(fault.isEmpty(), qPrintable(fault));
 
         const CurrentConditions cc = ReadCurrentConditions(sample.text);
-        QCOMPARE(cc.CityName, std::optional<std::string>(sample.cityName));
+        QCOMPARE(cc.CityName, std::optional<std::string>(written.CityName));
         QCOMPARE(cc.DateTime,
-                 std::optional<std::string>(sample.dateText + "\r\n" + sample.timeText));
-        QCOMPARE(int(cc.Temperature), sample.temperature);
-        QCOMPARE(cc.Humidity, sample.humidity);
-        QCOMPARE(cc.Wind, sample.windDirection + "\r\n" + std::to_string(sample.windSpeed));
-        QCOMPARE(cc.Pressure, sample.pressure);
-        QCOMPARE(cc.Conditions, sample.conditions);
+                 std::optional<std::string>(written.DateText + "\r\n" + written.TimeText));
+        QCOMPARE(std::to_string(cc.Temperature), written.Temperature);
+        QCOMPARE(cc.Humidity, written.Humidity);
+        QCOMPARE(cc.Wind, written.WindDirection + "\r\n" + written.WindSpeed);
+        QCOMPARE(cc.Pressure, written.Pressure);
+        QCOMPARE(cc.Conditions, written.Conditions);
         QVERIFY(!cc.Conditions.empty());
-        QCOMPARE(cc.HasStatement, sample.statementKind != StatementKind::None);
+        QCOMPARE(cc.HasStatement, written.StatementKind != StatementKind::None);
 
         const ForecastSections fs =
             ReadForecastSections(cc.ForecastText, IsoWeekday(day), record.key);
-        QCOMPARE(fs.Title, "For " + record.key + " as of " + sample.issueTime);
-        const std::size_t periods = sample.periods.size();
-        QVERIFY(periods >= 2 && periods <= (sample.extended ? 4u : 5u));
+        QCOMPARE(fs.Title, "For " + record.key + " as of " + written.IssueTime);
+        const std::size_t periods = written.Periods.size();
+        QVERIFY(periods >= 2 && periods <= (written.Extended ? 4u : 5u));
         for (std::size_t k = 0; k < periods; ++k) {
             QVERIFY(fs.Boxes[k].Shown);
-            QCOMPARE(fs.Boxes[k].HeadingText, BoxHeading(sample.periods[k].heading));
+            QCOMPARE(fs.Boxes[k].HeadingText, BoxHeading(written.Periods[k].Heading));
             // Sentence case only lowers letters: in capitals again, the box is the line.
-            QCOMPARE(Upper(fs.Boxes[k].BoxText), sample.periods[k].text);
+            QCOMPARE(layout::UpperAscii(fs.Boxes[k].BoxText), written.Periods[k].Text);
         }
-        if (sample.extended) {
+        if (written.Extended) {
             QCOMPARE(fs.Boxes[periods].HeadingText, std::string("State Extended Forecast"));
-            QCOMPARE(Upper(fs.Boxes[periods].BoxText), *sample.extended);
+            QCOMPARE(layout::UpperAscii(fs.Boxes[periods].BoxText), *written.Extended);
         } else if (periods < 5) {
             QCOMPARE(fs.Boxes[periods].BoxText, std::string("Extended forecast not available."));
         }
         for (std::size_t k = periods + 1; k < fs.Boxes.size(); ++k)
             QVERIFY(!fs.Boxes[k].Shown);
 
-        if (sample.statementKind == StatementKind::None) {
+        if (written.StatementKind == StatementKind::None) {
             QVERIFY(!fs.Statement);
         } else {
-            QCOMPARE(fs.Statement, std::optional<std::string>(sample.statement));
-            QVERIFY(sample.statement.starts_with("..."));
-            QVERIFY(sample.statement.ends_with(".\r\n\r\n"));
+            QCOMPARE(fs.Statement, std::optional<std::string>(written.Statement));
+            QVERIFY(written.Statement.starts_with("..."));
+            QVERIFY(written.Statement.ends_with(".\r\n\r\n"));
         }
     }
 
@@ -158,10 +153,10 @@ private slots:
         for (const LocationRecord& record : ShippedStations()) {
             const SampleReport sample = MakeSampleReport(record, day);
             colours.insert(int(ReadCurrentConditions(sample.text).Color));
-            statements.insert(int(sample.statementKind));
-            conditions.insert(QString::fromStdString(sample.conditions));
-            periodCounts.insert(sample.periods.size());
-            extended += sample.extended ? 1 : 0;
+            statements.insert(int(sample.fields.StatementKind));
+            conditions.insert(QString::fromStdString(sample.fields.Conditions));
+            periodCounts.insert(sample.fields.Periods.size());
+            extended += sample.fields.Extended ? 1 : 0;
             texts.insert(QString::fromStdString(sample.text));
             QCOMPARE(MakeSampleReport(record, day).text, sample.text);
         }
@@ -208,7 +203,7 @@ private slots:
         const std::string firstLine = sample.text.substr(0, sample.text.find("\r\n"));
         QVERIFY2(firstLine.ends_with(header.toStdString()), firstLine.c_str());
         QCOMPARE(ReadCurrentConditions(sample.text).CityName,
-                 std::optional<std::string>(sample.cityName));
+                 std::optional<std::string>(sample.fields.CityName));
         QVERIFY(LayoutFault(sample.text).isEmpty());
     }
 
@@ -248,9 +243,7 @@ private slots:
         QCOMPARE(QDir(folder).entryList(QDir::Files), QStringList({"DTW.DAT", "SPI.DAT"}));
         for (std::size_t i = 0; i < 2; ++i) {
             const QString path = folder + "/" + QString::fromStdString(stations[i].key) + ".DAT";
-            QFile file(path);
-            QVERIFY(file.open(QIODevice::ReadOnly));
-            QCOMPARE(file.readAll().toStdString(),
+            QCOMPARE(test::ReadFile(path).toStdString(),
                      MakeSampleReport(stations[i], Date("1997-02-03")).text);
             struct stat info {};
             QCOMPARE(stat(QFile::encodeName(path).constData(), &info), 0);
@@ -261,4 +254,4 @@ private slots:
 };
 
 QTEST_GUILESS_MAIN(SampleGenTest)
-#include "tst_samplegen.moc"
+#include "test_samplegen.moc"

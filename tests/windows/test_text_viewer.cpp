@@ -103,4 +103,4 @@ void TestTextViewer::textBoxKeepsDesignedPlaceAndFont() {
 }
 
 QTEST_MAIN(TestTextViewer)
-#include "tst_frmText.moc"
+#include "test_text_viewer.moc"

@@ -127,4 +127,4 @@ void TestAboutBox::okAndEscClose() {
 }
 
 QTEST_MAIN(TestAboutBox)
-#include "tst_frmAbout.moc"
+#include "test_about_box.moc"

@@ -1,6 +1,6 @@
 #include "AsciiName.h"
 
-namespace cirrovane::samplegen {
+namespace cirrovane::layout {
 
 namespace {
 
@@ -55,4 +55,4 @@ std::string AsciiName(std::string_view utf8) {
     return out.substr(first, out.find_last_not_of(' ') - first + 1);
 }
 
-} // namespace cirrovane::samplegen
+} // namespace cirrovane::layout

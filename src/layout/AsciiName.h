@@ -3,7 +3,7 @@
 #include <string>
 #include <string_view>
 
-namespace cirrovane::samplegen {
+namespace cirrovane::layout {
 
 // A place name from the UTF-8 locations file made fit for a report header: accented
 // Latin letters lose their accents, commas (which would end the name early for the
@@ -11,4 +11,4 @@ namespace cirrovane::samplegen {
 // is trimmed. Bytes that are not valid UTF-8 are read as Latin-1.
 [[nodiscard]] std::string AsciiName(std::string_view utf8);
 
-} // namespace cirrovane::samplegen
+} // namespace cirrovane::layout

@@ -5,6 +5,7 @@
 #include "ForecastPanel.h"
 #include "GopherServerProcess.h"
 #include "MainWindowFixture.h"
+#include "TestFiles.h"
 
 #include <QDir>
 #include <QFile>
@@ -19,10 +20,7 @@ using Kind = GopherServerProcess::Kind;
 
 constexpr auto kReportDate = "2026-12-14";
 
-QByteArray readFile(const QString& path) {
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
+using cirrovane::test::ReadFile;
 
 bool holdsStatement(const QByteArray& report) {
     return report.contains("Special weather statement") ||
@@ -93,7 +91,7 @@ void TestInterop::initTestCase() {
     for (int kind = 0; kind < 4; ++kind) {
         QStringList ofKind;
         for (const QString& file : files)
-            if (kindOf(readFile(m_root + QStringLiteral("/um-weather/") + file)) == kind)
+            if (kindOf(ReadFile(m_root + QStringLiteral("/um-weather/") + file)) == kind)
                 ofKind << file.chopped(4);
         QVERIFY2(ofKind.size() >= 2,
                  qPrintable(QStringLiteral("too few reports of kind %1").arg(kind)));
@@ -120,7 +118,7 @@ void TestInterop::servedReportsAreStoredByteForByte() {
         w.window->RefreshCities();
         QVERIFY2(w.boxes.texts.isEmpty(), qPrintable(w.boxes.texts.join(QLatin1Char('\n'))));
         for (int slot = 0; slot < codes.size(); ++slot) {
-            const QByteArray served = readFile(reportPath(codes[slot]));
+            const QByteArray served = ReadFile(reportPath(codes[slot]));
             QVERIFY(!served.isEmpty());
             QCOMPARE(QByteArray::fromStdString(w.window->RawReport[size_t(slot)]), served);
             // The report went on through the parser into its row.
@@ -156,7 +154,7 @@ void TestInterop::missingStationReplyIsStoredAndParsed() {
     QVERIFY(!w.window->row(0)->viewButton(3)->isEnabled());
     // The cycle went on to the next city as usual.
     QCOMPARE(QByteArray::fromStdString(w.window->RawReport[1]),
-             readFile(reportPath(m_sample.first())));
+             ReadFile(reportPath(m_sample.first())));
 
     // The other views make what they can of the error text.
     w.window->selectViewButton(1);
@@ -167,4 +165,4 @@ void TestInterop::missingStationReplyIsStoredAndParsed() {
 }
 
 QTEST_MAIN(TestInterop)
-#include "tst_interop.moc"
+#include "test_interop.moc"

@@ -22,4 +22,4 @@ void TestAppIcon::loadsFromResources() {
 }
 
 QTEST_MAIN(TestAppIcon)
-#include "tst_AppIcon.moc"
+#include "test_app_icon.moc"
