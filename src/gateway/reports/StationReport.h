@@ -1,10 +1,9 @@
 #pragma once
 // One station's report from the weather API's replies, in the layout the app reads.
 
-#include "Observation.h"
+#include "ApiModel.h"
 
 #include <QDateTime>
-#include <QJsonObject>
 #include <QString>
 #include <QTimeZone>
 #include <optional>
@@ -26,12 +25,12 @@ struct ComposedReport {
     QString reason;                  // why it is absent
 };
 
-// `observation` is already filled from the history; `forecast` is the zone forecast reply
-// and `alerts` the active alerts reply. `now` dates the forecast periods.
+// `observation` is already filled from the history; `alerts` are the zone's active alerts.
+// `now` dates the forecast periods.
 [[nodiscard]] ComposedReport ComposeReport(const StationPlace& place, const QTimeZone& zone,
                                            const Observation& observation,
-                                           const QJsonObject& forecast, const QJsonObject& alerts,
-                                           const QDateTime& now);
+                                           const ZoneForecast& forecast,
+                                           const std::vector<Alert>& alerts, const QDateTime& now);
 
 // "4 PM CST" and "05 FEB 97": the header's time (to the nearest hour) and date.
 [[nodiscard]] std::pair<std::string, std::string> HeaderTime(const QDateTime& when,

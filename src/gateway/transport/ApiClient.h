@@ -1,10 +1,16 @@
 #pragma once
 // GET requests to the weather API as a good citizen of a free service: a User-Agent with a
-// contact address, at most a few requests in flight, a deadline per request, conditional
-// requests and freshness from the cache, Retry-After honoured, and a bounded number of
-// retries with exponential backoff for server errors and malformed JSON.
+// contact address, at most a few requests in flight, a deadline per request, Retry-After
+// honoured, and a bounded number of retries with exponential backoff (ApiError.h says which
+// endings are retried).
+//
+// Replies are cached by Qt's QNetworkDiskCache in the folder given, never in HOME, so a fresh
+// account or container keeps working. Qt sends the stored ETag and Last-Modified, answers
+// from the cache while an entry is fresh (max-age or Expires), and hands a 304 over as the
+// stored 200 with SourceIsFromCacheAttribute set; such replies add nothing to bytesRead().
+// A body that does not parse is dropped from the cache, so its retry asks afresh.
 
-#include "HttpCache.h"
+#include "ApiError.h"
 
 #include <QDateTime>
 #include <QJsonDocument>
@@ -15,26 +21,33 @@
 #include <deque>
 #include <functional>
 
-class QNetworkReply;
+class QNetworkDiskCache;
 
 namespace cirrovane::gateway {
 
-struct ApiSettings {
-    QUrl base;
-    QString userAgent;
-    QString cacheFolder;
+struct ApiLimits {
     int maxInFlight = 4;
     int maxRetries = 2;
     std::chrono::milliseconds timeout{20000};
     std::chrono::milliseconds backoff{1000};        // first retry; doubles each time
     std::chrono::milliseconds maxRetryAfter{60000}; // a longer wait gives up for this pass
+};
+
+struct ApiSettings {
+    QUrl base;
+    QString userAgent;
+    QString cacheFolder;
+    ApiLimits limits;
+    // Reads Retry-After dates; the cache's freshness follows the system clock, as Qt keeps it.
     std::function<QDateTime()> now = [] { return QDateTime::currentDateTimeUtc(); };
 };
 
 struct ApiReply {
-    bool ok = false;
+    ApiError error = ApiError::None;
     QJsonDocument json;
-    QString error; // "HTTP 404", "timed out after 20 s", "malformed JSON"
+    QString reason; // empty when ok: "HTTP 404", "timed out after 20 s", "malformed JSON"
+
+    [[nodiscard]] bool ok() const { return error == ApiError::None; }
 };
 
 class ApiClient : public QObject {
@@ -47,29 +60,27 @@ public:
     // `path` is relative to the base URL: "/stations/KSPI". The callback runs once, later.
     void get(const QString& path, Callback done);
 
-    // Requests sent (retries included) and body bytes read, since construction.
+    // Requests that went out to the service (retries included; answers from a fresh cache
+    // entry are not requests) and body bytes it sent, since construction.
     [[nodiscard]] quint64 requestsSent() const { return m_requests; }
     [[nodiscard]] quint64 bytesRead() const { return m_bytes; }
 
 private:
     struct Job {
-        QString url;
+        QUrl url;
         Callback done;
         int attempt = 0;
-        // Read from the cache once, when the job is taken; a retry keeps it.
-        std::optional<CachedResponse> cached;
     };
 
     void pump();
     void send(Job job);
     void finish(QNetworkReply* reply, Job job, bool timedOut);
-    void retryLater(Job job, std::chrono::milliseconds wait, const QString& why);
+    void retryLater(Job job, std::chrono::milliseconds wait, ApiError error, const QString& why);
     void deliver(const Job& job, ApiReply reply);
-    [[nodiscard]] QDateTime freshUntil(const QNetworkReply* reply) const;
 
     ApiSettings m_settings;
-    HttpCache m_cache;
     QNetworkAccessManager m_network;
+    QNetworkDiskCache* m_cache = nullptr; // owned by m_network
     std::deque<Job> m_queue;
     int m_inFlight = 0;
     quint64 m_requests = 0;

@@ -9,8 +9,6 @@
 #include "StateInfo.h"
 #include "Statements.h"
 
-#include <QJsonArray>
-
 namespace cirrovane::gateway {
 
 namespace {
@@ -57,7 +55,7 @@ std::string IssueTime(const QDateTime& when, const QTimeZone& zone) {
 }
 
 ComposedReport ComposeReport(const StationPlace& place, const QTimeZone& zone, const Observation& o,
-                             const QJsonObject& forecast, const QJsonObject& alerts,
+                             const ZoneForecast& forecast, const std::vector<Alert>& alerts,
                              const QDateTime& now) {
     if (!o.celsius)
         return {std::nullopt, QStringLiteral("no temperature in the last two hours")};
@@ -85,19 +83,11 @@ ComposedReport ComposeReport(const StationPlace& place, const QTimeZone& zone, c
     r.Pressure = o.pressurePascal ? InchesOfMercury(*o.pressurePascal) : na;
     r.Conditions = o.conditions ? ToLatin1Line(*o.conditions) : na;
 
-    const QJsonObject fp = forecast.value("properties").toObject();
-    QDateTime issued = QDateTime::fromString(fp.value("updated").toString(), Qt::ISODate);
-    if (!issued.isValid())
-        issued = now;
-    r.IssueTime = IssueTime(issued, zone);
+    r.IssueTime = IssueTime(forecast.updated.isValid() ? forecast.updated : now, zone);
 
     std::vector<NamedPeriod> named;
-    for (const QJsonValue& v : fp.value("periods").toArray()) {
-        const QJsonObject period = v.toObject();
-        named.push_back({period.value("name").toString(),
-                         ApartFromHeadings(
-                             ToLatin1Line(period.value("detailedForecast").toString().trimmed()))});
-    }
+    for (const ForecastPeriod& period : forecast.periods)
+        named.push_back({period.name, ApartFromHeadings(ToLatin1Line(period.text.trimmed()))});
     PeriodSplit split = SplitPeriods(AssignHeadings(named, now.toTimeZone(zone).date()));
     r.Periods = std::move(split.boxed);
     r.Extended = std::move(split.extended);

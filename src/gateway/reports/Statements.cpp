@@ -2,7 +2,6 @@
 
 #include "Latin1Text.h"
 
-#include <QJsonArray>
 #include <QStringList>
 
 namespace cirrovane::gateway {
@@ -46,13 +45,12 @@ void AppendWrapped(std::string& out, const std::string& lines) {
 
 } // namespace
 
-Statement SelectStatement(const QJsonObject& alerts) {
+Statement SelectStatement(const std::vector<Alert>& alerts) {
     Statement s;
     bool special = false;
     bool any = false;
-    for (const QJsonValue& feature : alerts.value("features").toArray()) {
-        const QJsonObject p = feature.toObject().value("properties").toObject();
-        const QString event = p.value("event").toString().trimmed();
+    for (const Alert& alert : alerts) {
+        const QString event = alert.event.trimmed();
         const bool isSpecial = event == QLatin1String("Special Weather Statement");
         if (!isSpecial && !WinterEvents().contains(event))
             continue;
@@ -60,8 +58,8 @@ Statement SelectStatement(const QJsonObject& alerts) {
         if (any)
             s.text += "\r\n";
         any = true;
-        for (const char* field : {"headline", "description", "instruction"}) {
-            const QString value = p.value(QLatin1String(field)).toString().trimmed();
+        for (const QString* field : {&alert.headline, &alert.description, &alert.instruction}) {
+            const QString value = field->trimmed();
             if (!value.isEmpty())
                 AppendWrapped(s.text, ToLatin1Lines(value));
         }
