@@ -11,6 +11,7 @@
 #include "Gateway.h"
 #include "GatewayOptions.h"
 #include "GatewayTestSupport.h"
+#include "HttpDate.h"
 #include "LocationsFile.h"
 #include "OwnedFiles.h"
 #include "StationIds.h"
@@ -32,6 +33,7 @@ using namespace cirrovane::gateway;
 using namespace std::chrono_literals;
 
 using Replies = QList<FakeWeatherApi::Reply>;
+using Headers = QList<QPair<QByteArray, QByteArray>>;
 
 namespace {
 
@@ -144,8 +146,7 @@ const char* StatusName(StationOutcome::Status s) {
     return "skipped";
 }
 
-FakeWeatherApi::Reply Reply(int status, QByteArray body,
-                            QList<QPair<QByteArray, QByteArray>> headers = {}) {
+FakeWeatherApi::Reply Reply(int status, QByteArray body, Headers headers = {}) {
     FakeWeatherApi::Reply r;
     r.status = status;
     r.body = std::move(body);
@@ -214,6 +215,7 @@ struct Harm {
 
 Q_DECLARE_METATYPE(Replies)
 Q_DECLARE_METATYPE(Harm)
+Q_DECLARE_METATYPE(Headers)
 
 class TestHostileUpstream : public QObject {
     Q_OBJECT
@@ -224,6 +226,11 @@ private slots:
     void upstream();
     void ownFiles_data();
     void ownFiles();
+    void httpDates_data();
+    void httpDates();
+    void freshness_data();
+    void freshness();
+    void twoGatewaysShareAFolder();
     void commandLine_data();
     void commandLine();
 
@@ -539,6 +546,115 @@ void TestHostileUpstream::ownFiles() {
             QCOMPARE(ReadFile(g.report()), before);
     }
     harm.check(g);
+}
+
+void TestHostileUpstream::httpDates_data() {
+    QTest::addColumn<QByteArray>("text");
+    QTest::addColumn<QString>("utc"); // empty: not a date
+    QTest::newRow("IMF-fixdate") << QByteArray("Sun, 06 Nov 1994 08:49:37 GMT")
+                                 << "1994-11-06T08:49:37Z";
+    QTest::newRow("RFC 850, a year past")
+        << QByteArray("Sunday, 06-Nov-94 08:49:37 GMT") << "1994-11-06T08:49:37Z";
+    QTest::newRow("RFC 850, a year ahead")
+        << QByteArray("Thursday, 24-Dec-26 23:00:00 GMT") << "2026-12-24T23:00:00Z";
+    QTest::newRow("RFC 850, more than 50 years ahead is a year past")
+        << QByteArray("Monday, 01-Jan-80 00:00:00 GMT") << "1980-01-01T00:00:00Z";
+    QTest::newRow("asctime, one-digit day")
+        << QByteArray("Sun Nov  6 08:49:37 1994") << "1994-11-06T08:49:37Z";
+    QTest::newRow("a leap second")
+        << QByteArray("Sat, 31 Dec 2016 23:59:60 GMT") << "2016-12-31T23:59:59Z";
+    QTest::newRow("the weekday is not checked")
+        << QByteArray("Mon, 06 Nov 1994 08:49:37 GMT") << "1994-11-06T08:49:37Z";
+    QTest::newRow("no such day") << QByteArray("Sun, 30 Feb 2025 08:49:37 GMT") << "";
+    QTest::newRow("not GMT") << QByteArray("Sun, 06 Nov 1994 08:49:37 +0100") << "";
+    QTest::newRow("trailing text") << QByteArray("Sun, 06 Nov 1994 08:49:37 GMT x") << "";
+    QTest::newRow("seconds, not a date") << QByteArray("120") << "";
+}
+
+void TestHostileUpstream::httpDates() {
+    QFETCH(QByteArray, text);
+    QFETCH(QString, utc);
+    const auto date = ReadHttpDate(text, kNow);
+    QCOMPARE(date ? date->toUTC().toString(Qt::ISODate) : QString(), utc);
+}
+
+void TestHostileUpstream::freshness_data() {
+    QTest::addColumn<Headers>("headers");
+    QTest::addColumn<int>("maxFresh"); // seconds
+    QTest::addColumn<bool>("askedAgain");
+    // Dates long past: only Expires less Date can make such a reply fresh.
+    const QByteArray date = "Sun, 06 Nov 1994 08:49:37 GMT";
+    QTest::newRow("max-age") << Headers{{"Cache-Control", "max-age=300"}} << 3600 << false;
+    QTest::newRow("Expires five minutes after Date")
+        << Headers{{"Date", date}, {"Expires", "Sun, 06 Nov 1994 08:54:37 GMT"}} << 3600 << false;
+    QTest::newRow("Expires as RFC 850")
+        << Headers{{"Date", date}, {"Expires", "Sunday, 06-Nov-94 08:54:37 GMT"}} << 3600 << false;
+    QTest::newRow("Expires as asctime")
+        << Headers{{"Date", date}, {"Expires", "Sun Nov  6 08:54:37 1994"}} << 3600 << false;
+    QTest::newRow("Expires unreadable: already past")
+        << Headers{{"Date", date}, {"Expires", "0"}} << 3600 << true;
+    QTest::newRow("Expires before Date")
+        << Headers{{"Date", date}, {"Expires", "Sun, 06 Nov 1994 08:44:37 GMT"}} << 3600 << true;
+    QTest::newRow("a year of max-age, past the bound")
+        << Headers{{"Cache-Control", "max-age=31536000"}} << 0 << true;
+    QTest::newRow("Last-Modified alone: no guess at freshness")
+        << Headers{{"Date", "Thu, 24 Dec 2026 21:00:00 GMT"}, {"Last-Modified", date}} << 3600
+        << true;
+}
+
+void TestHostileUpstream::freshness() {
+    QFETCH(Headers, headers);
+    QFETCH(int, maxFresh);
+    QFETCH(bool, askedAgain);
+    Rig g;
+    const QString forecast = "/zones/forecast/ILZ051/forecast";
+    g.api.script(forecast, Reply(200, ReadFile(kData + "/forecast-14.json"), headers));
+    g.limits.maxFresh = std::chrono::seconds(maxFresh);
+    QCOMPARE(StatusName(g.run().status), "written");
+    QCOMPARE(StatusName(g.run().status), "unchanged");
+    QCOMPARE(g.api.requestsTo(forecast), askedAgain ? 2 : 1);
+}
+
+// Two gateways writing one folder at the same time, as a second copy started by hand beside
+// the service would: every report whole, nothing of either left behind.
+void TestHostileUpstream::twoGatewaysShareAFolder() {
+    Rig g;
+    g.api.serveStation("KBOS", "winter");
+    g.api.setDelay(5ms);
+    auto gateway = [&g] {
+        GatewayConfig config;
+        config.outDir = g.out;
+        config.api = QUrl(g.api.baseUrl());
+        config.contact = "ops@example.org";
+        QStringList unknown;
+        config.stations =
+            SelectStations(ReadLocations(ReadFile(kData + "/locations.txt").toStdString()),
+                           ReadStationIds(ReadFile(kData + "/ids.txt")), {"SPI", "BOS"}, unknown);
+        config.now = [] { return kNow; };
+        config.limits = g.limits;
+        return std::make_unique<Gateway>(std::move(config));
+    };
+    for (int round = 0; round < 3; ++round) {
+        // New alerts each round, so each round writes.
+        g.api.serveStation("KSPI", round % 2 ? "special" : "none");
+        const auto first = gateway();
+        const auto second = gateway();
+        QSignalSpy firstDone(first.get(), &Gateway::passFinished);
+        QSignalSpy secondDone(second.get(), &Gateway::passFinished);
+        first->startPass();
+        second->startPass();
+        QTRY_COMPARE_WITH_TIMEOUT(firstDone.count() + secondDone.count(), 2, 20000);
+        for (const Gateway* one : {first.get(), second.get()}) {
+            for (const StationOutcome& o : one->outcomes())
+                QVERIFY2(o.status != StationOutcome::Status::Kept, qPrintable(o.reason));
+        }
+    }
+    QCOMPARE(QDir(g.path("um-weather")).entryList(QDir::Files, QDir::Name),
+             QStringList({"BOS.DAT", "SPI.DAT"}));
+    // The last round's alerts: none.
+    QVERIFY(!ReadFile(g.report()).contains("Special weather statement"));
+    QVERIFY(ReadFile(g.stationRecord()).contains("ILZ051"));
+    QCOMPARE(QDir(g.path(".gateway-cache/http/prepared")).entryList(QDir::Files), QStringList());
 }
 
 void TestHostileUpstream::commandLine_data() {
