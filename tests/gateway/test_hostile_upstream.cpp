@@ -319,7 +319,7 @@ void TestHostileUpstream::upstream_data() {
         << "kept"
         << "forecast: HTTP 429, asked to wait 7200 s";
     QTest::newRow("Retry-After beyond any clock")
-        << forecast << Replies{Reply(503, "{}", {{"Retry-After", QByteArray(40, '9')}})} << "kept"
+        << forecast << Replies{Reply(503, "{}", {{"Retry-After", "9223372036854775807"}})} << "kept"
         << "forecast: HTTP 503, asked to wait more than a day";
     QTest::newRow("Retry-After a date already past: tried again")
         << forecast

@@ -158,13 +158,15 @@ void ApiClient::finish(QNetworkReply* reply, Job job, Receiving& received) {
     if (received.stoppedBy == Stop::None) {
         QByteArray& body = received.body;
         body += reply->read(limits.maxBody + 1 - body.size());
-        if (body.size() > limits.maxBody)
-            received.stoppedBy = Stop::TooLarge;
         if (!fromCache)
             m_bytes += static_cast<quint64>(body.size());
-        QJsonParseError parse{};
-        json = QJsonDocument::fromJson(body, &parse);
-        facts.bodyIsJson = parse.error == QJsonParseError::NoError && !json.isNull();
+        if (body.size() > limits.maxBody) {
+            received.stoppedBy = Stop::TooLarge;
+        } else {
+            QJsonParseError parse{};
+            json = QJsonDocument::fromJson(body, &parse);
+            facts.bodyIsJson = parse.error == QJsonParseError::NoError && !json.isNull();
+        }
         qCDebug(lcGateway).noquote()
             << "GET" << job.url.toString() << facts.httpStatus
             << (fromCache ? "from the cache," : "from the service,") << body.size() << "bytes";
