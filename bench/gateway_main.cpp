@@ -111,6 +111,8 @@ int main(int argc, char** argv) {
         config.now = [now] { return now; };
         Gateway gateway(std::move(config));
         for (int pass = 1; pass <= manyPasses; ++pass) {
+            QMetaObject::invokeMethod(
+                &serverContext, [api] { api->forgetRequests(); }, Qt::BlockingQueuedConnection);
             QSignalSpy finished(&gateway, &Gateway::passFinished);
             gateway.startPass();
             finished.wait(600000);

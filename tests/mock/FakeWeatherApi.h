@@ -75,6 +75,12 @@ public:
     void setDelay(std::chrono::milliseconds delay) { m_delay = delay; }
     void setCacheControl(QByteArray value) { m_cacheControl = std::move(value); }
 
+    // Drops the user agents and arrival times kept so far, so a long run stays flat.
+    void forgetRequests() {
+        m_userAgents.clear();
+        m_arrivals.clear();
+    }
+
     [[nodiscard]] int requests() const { return m_requests; }
     [[nodiscard]] int requestsTo(const QString& target) const { return m_perTarget.value(target); }
     [[nodiscard]] qint64 bodyBytes() const { return m_bodyBytes; }
@@ -89,7 +95,10 @@ private:
     void accept() {
         while (QTcpSocket* socket = m_server.nextPendingConnection()) {
             connect(socket, &QTcpSocket::readyRead, this, [this, socket] { read(socket); });
-            connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
+            connect(socket, &QTcpSocket::disconnected, this, [this, socket] {
+                m_buffers.remove(socket);
+                socket->deleteLater();
+            });
         }
     }
 

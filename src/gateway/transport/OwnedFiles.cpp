@@ -20,13 +20,13 @@ QString Errno(int error) {
 }
 
 OwnedWrite Failure(const QString& path, const QString& why) {
-    return {false, QStringLiteral("cannot write %1: %2").arg(path, why)};
+    return {QStringLiteral("cannot write %1: %2").arg(path, why)};
 }
 
 // ENOSPC is the one error Qt reports as a resource error when writing a file.
 OwnedWrite FailedWrite(const QString& path, const QFileDevice& file) {
     if (file.error() == QFileDevice::ResourceError)
-        return {true, QStringLiteral("disk full")};
+        return {QStringLiteral("disk full")};
     return Failure(path, file.errorString());
 }
 
@@ -93,7 +93,7 @@ OwnedWrite WriteOwnedFile(const QString& path, const QByteArray& bytes,
         return Failure(path, Errno(errno));
     if (::fsync(file.handle()) != 0) {
         const int error = errno;
-        return error == ENOSPC ? OwnedWrite{true, QStringLiteral("disk full")}
+        return error == ENOSPC ? OwnedWrite{QStringLiteral("disk full")}
                                : Failure(path, Errno(error));
     }
     // rename() replaces whatever is at `path`, a link planted since the check included,

@@ -23,7 +23,6 @@ struct OwnedRead {
 
 // Why a write failed: empty when the file is in place.
 struct OwnedWrite {
-    bool diskFull = false;
     QString problem; // "disk full", "cannot write /out/um-weather/SPI.DAT: ..."
 
     [[nodiscard]] bool ok() const { return problem.isEmpty(); }
