@@ -146,13 +146,15 @@ void TestGatewayPass::reportsReadBack_data() {
         << "30.02"
         << "Light Snow"
         << "24 DEC 26\r\n3 PM CST" << QByteArray() << "";
+    // A wind advisory beside the winter storm warning: every alert is written, so the section
+    // is a special one.
     QTest::newRow("temperature filled from an hour earlier, sea-level pressure, winter warning")
         << "BOS" << 36 << "80%"
         << "NE\r\n19"
         << "30.12"
         << "Snow"
         << "24 DEC 26\r\n4 PM EST" << QByteArray("Winter Storm Warning issued")
-        << "Winter weather statement";
+        << "Special weather statement";
     QTest::newRow("Hawaii, calm, special statement with non-ASCII text")
         << "HNL" << 82 << "61%"
         << "CALM\r\n0"
@@ -167,7 +169,7 @@ void TestGatewayPass::reportsReadBack_data() {
         << "29.92"
         << "Sunny"
         << "24 DEC 26\r\n2 PM MST"
-        << QByteArray("1:00PM MST\r\n* WHAT...Snow above 5000 feet.\r\nSlow down")
+        << QByteArray("1:00PM MST\r\n* WHAT...Snow above 5000 feet.\r\n\r\nSlow down")
         << "Special weather statement";
 }
 
@@ -201,7 +203,7 @@ void TestGatewayPass::reportsReadBack() {
         QVERIFY(fs.Statement);
         QVERIFY2(QByteArray::fromStdString(*fs.Statement).contains(statementHas),
                  fs.Statement->c_str());
-        QVERIFY(!bytes.contains("Wind Advisory"));
+        QCOMPARE(bytes.contains("Wind Advisory"), code == "BOS");
     }
     QCOMPARE(QFileInfo(g.reportPath(code)).permissions() & 0x7777,
              QFile::ReadOwner | QFile::WriteOwner | QFile::ReadUser | QFile::WriteUser |
@@ -244,6 +246,7 @@ void TestGatewayPass::capitalTextKeepsItsBoxes() {
     o.pressurePascal = 101000;
     o.conditions = QStringLiteral("Cloudy");
     ZoneForecast forecast;
+    forecast.updated = now;
     const QStringList texts{QString::fromUtf8("SNOW\u2026 TONIGHT\u2026 THEN FRIDAY... MORE."),
                             "COLD.", "SUNNY.", "CLEAR.", "WINDY."};
     const QStringList names{"Today", "Tonight", "Friday", "Friday Night", "Saturday"};
