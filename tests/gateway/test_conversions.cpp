@@ -1,8 +1,10 @@
-// Unit conversions, Latin-1 text and forecast headings: composing a report's parts.
+// Unit conversions, Latin-1 text, forecast headings and the observation line's fill:
+// composing a report's parts.
 
 #include "Conversions.h"
 #include "ForecastHeadings.h"
 #include "Latin1Text.h"
+#include "ObservationFill.h"
 
 #include <QTest>
 
@@ -21,6 +23,8 @@ private slots:
     void headingsByTimeOfDay_data();
     void headingsByTimeOfDay();
     void fourteenPeriodsFillFourBoxesAndTheExtendedLine();
+    void fillsFromTheTwoHoursBeforeTheLatest_data();
+    void fillsFromTheTwoHoursBeforeTheLatest();
 };
 
 void TestConversions::units_data() {
@@ -142,6 +146,34 @@ void TestConversions::fourteenPeriodsFillFourBoxesAndTheExtendedLine() {
     periods.resize(5);
     QCOMPARE(SplitPeriods(periods).boxed.size(), 5u);
     QVERIFY(!SplitPeriods(periods).extended);
+}
+
+// The latest observation lacks its temperature; an earlier one has it. However old the latest
+// is, only the two hours before it count, never the two hours before the pass.
+void TestConversions::fillsFromTheTwoHoursBeforeTheLatest_data() {
+    QTest::addColumn<int>("minutesEarlier"); // the earlier observation, before the latest
+    QTest::addColumn<bool>("filled");
+    QTest::newRow("an hour") << 60 << true;
+    QTest::newRow("two hours") << 120 << true;
+    QTest::newRow("two hours and a minute") << 121 << false;
+    QTest::newRow("later than the latest") << -10 << false;
+}
+
+void TestConversions::fillsFromTheTwoHoursBeforeTheLatest() {
+    QFETCH(int, minutesEarlier);
+    QFETCH(bool, filled);
+    // Three days old, as a station that stopped reporting leaves it.
+    Observation latest;
+    latest.time = QDateTime::fromString("2026-12-21T20:54:00Z", Qt::ISODate);
+    latest.humidity = 80;
+    latest.newestUsed = latest.time;
+    Observation earlier;
+    earlier.time = latest.time.addSecs(-60 * minutesEarlier);
+    earlier.celsius = -3.9;
+    const Observation o = FillFromHistory(latest, {earlier});
+    QCOMPARE(o.celsius.has_value(), filled);
+    QCOMPARE(o.humidity.value_or(0), 80.0);
+    QCOMPARE(o.newestUsed, latest.time);
 }
 
 QTEST_GUILESS_MAIN(TestConversions)

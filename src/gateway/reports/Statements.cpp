@@ -25,14 +25,18 @@ int UrgencyRank(const Alert& alert) {
     return Rank(alert.urgency, kOrder);
 }
 
-bool MorePressing(const Alert& a, const Alert& b) {
+// When the event begins, as far as pressing goes: all that are under way (or give no onset)
+// alike at `now`, the rest the sooner the more pressing.
+QDateTime Begins(const Alert& alert, const QDateTime& now) {
+    return alert.onset.isValid() && alert.onset > now ? alert.onset : now;
+}
+
+bool MorePressing(const Alert& a, const Alert& b, const QDateTime& now) {
     if (SeverityRank(a) != SeverityRank(b))
         return SeverityRank(a) < SeverityRank(b);
     if (UrgencyRank(a) != UrgencyRank(b))
         return UrgencyRank(a) < UrgencyRank(b);
-    if (a.onset.isValid() != b.onset.isValid())
-        return a.onset.isValid();
-    return a.onset.isValid() && a.onset < b.onset;
+    return Begins(a, now) < Begins(b, now);
 }
 
 bool InForce(const Alert& alert, const QDateTime& now) {
@@ -88,7 +92,7 @@ Statement SelectStatement(const std::vector<Alert>& alerts, const QDateTime& now
         if (InForce(alert, now))
             chosen.push_back(&alert);
     std::stable_sort(chosen.begin(), chosen.end(),
-                     [](const Alert* a, const Alert* b) { return MorePressing(*a, *b); });
+                     [&now](const Alert* a, const Alert* b) { return MorePressing(*a, *b, now); });
     Statement s;
     bool special = false;
     for (const Alert* alert : chosen) {
