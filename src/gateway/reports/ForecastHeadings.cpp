@@ -78,6 +78,14 @@ SlotKey DatePart(const PartName& part, SlotKey from) {
     return key;
 }
 
+// A period's name as the summary quotes it: printable and short.
+QString Quoted(const QString& name) {
+    QString out;
+    for (const QChar c : name.left(40))
+        out += c.isPrint() ? c : QLatin1Char('?');
+    return QLatin1Char('"') + out + QLatin1Char('"');
+}
+
 // The slot a pass at `local` falls in.
 SlotKey CurrentSlot(const QDateTime& local) {
     const QDate today = local.date();
@@ -111,11 +119,11 @@ DatedPeriods DatePeriods(const std::vector<QString>& names, const QDateTime& iss
                               (part.kind != NameKind::ThisNight || date == issueDate ||
                                (morning && date == issueDate.addDays(-1)));
             if (!fits)
-                return {{},
-                        QStringLiteral("period %1 (\"%2\") does not fit the issue time %3")
-                            .arg(i + 1)
-                            .arg(names[i].left(40),
-                                 local.toString(QStringLiteral("yyyy-MM-dd hh:mm")))};
+                return {
+                    {},
+                    QStringLiteral("period %1 (%2) does not fit the issue time %3")
+                        .arg(i + 1)
+                        .arg(Quoted(names[i]), local.toString(QStringLiteral("yyyy-MM-dd hh:mm")))};
             (p == 0 ? first : last) = key;
         }
         if (parts.size() < 2)
