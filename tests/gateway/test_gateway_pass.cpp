@@ -444,14 +444,16 @@ void TestGatewayPass::missingTemperatureKeepsTheOldReport() {
     old.close();
     const auto outcomes = g.run({"ANC", "TST", "SPI"});
     QCOMPARE(StatusName(outcomes[0].status), "kept");
-    QCOMPARE(outcomes[0].reason, "no temperature in the last two hours");
+    QCOMPARE(outcomes[0].reason,
+             "no temperature in the latest observation or the two hours before it");
     QCOMPARE(StatusName(outcomes[1].status), "skipped");
     QCOMPARE(outcomes[1].reason, "no station id");
     QCOMPARE(StatusName(outcomes[2].status), "written");
     QCOMPARE(g.report("ANC"), QByteArray("old report\r\n"));
     QVERIFY(!QFile::exists(g.reportPath("TST")));
     QVERIFY(PassSummary(outcomes).startsWith(
-        "written 1, unchanged 0, kept 1 (ANC: no temperature in the last two hours), skipped 1"));
+        "written 1, unchanged 0, kept 1 (ANC: no temperature in the latest observation or the two "
+        "hours before it), skipped 1"));
 }
 
 void TestGatewayPass::failures_data() {

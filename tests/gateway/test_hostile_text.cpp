@@ -209,7 +209,8 @@ void TestHostileText::readingsTheWeatherCannotGive() {
     const Composed composed = Compose(in);
     if (observationLine.isEmpty()) {
         QVERIFY(!composed.report.text);
-        QCOMPARE(composed.report.reason, "no temperature in the last two hours");
+        QCOMPARE(composed.report.reason,
+                 "no temperature in the latest observation or the two hours before it");
         return;
     }
     QVERIFY2(composed.report.text, qPrintable(composed.report.reason));

@@ -27,7 +27,7 @@ SlotKey NightKey(QDate date) {
     return KeyOf({date, true});
 }
 
-// The periods' texts start at 6 AM and 6 PM.
+// Days begin at 6 AM and nights at 6 PM, as the service's gridpoint forecasts date them.
 constexpr int kDayStartHour = 6;
 constexpr int kNightStartHour = 18;
 // Issued before this hour, a forecast's first night is the one in progress since last evening.

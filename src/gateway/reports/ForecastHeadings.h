@@ -43,8 +43,6 @@ namespace cirrovane::gateway {
 struct PeriodSlot {
     QDate date;
     bool night = false;
-
-    friend bool operator==(const PeriodSlot&, const PeriodSlot&) = default;
 };
 
 // From the first part of a period to its last (the same for a single period).

@@ -66,7 +66,10 @@ ComposedReport ComposeReport(const StationPlace& place, const QTimeZone& zone, c
                 QStringLiteral("observation: dated in the future (%1)").arg(Stamp(o.time)),
                 {}};
     if (!o.celsius)
-        return {std::nullopt, QStringLiteral("no temperature in the last two hours"), {}};
+        return {
+            std::nullopt,
+            QStringLiteral("no temperature in the latest observation or the two hours before it"),
+            {}};
     if (!forecast.updated.isValid())
         return {std::nullopt, QStringLiteral("forecast: no issue time"), {}};
     if (forecast.updated > latest)
@@ -110,7 +113,7 @@ ComposedReport ComposeReport(const StationPlace& place, const QTimeZone& zone, c
     r.Periods = std::move(split.boxed);
 
     // A warning matters more than the extended forecast: the statement is fitted first and
-    // the extended forecast takes what room is left, cut at a period's end.
+    // the extended forecast takes what room is left, cut after a sentence's full stop.
     r.StatementKind = statement.kind;
     r.Statement = statement.text;
     std::string text = LayOutReport(r);
