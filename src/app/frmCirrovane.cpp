@@ -32,6 +32,36 @@
 #include <QTimer>
 
 namespace {
+using Kind = ViewButton::Kind;
+
+// The window's font, and the window and its frame in twips.
+constexpr int kWindowPoints = 8;
+constexpr QSize kWindowSize(9165, 5670);
+constexpr QRect kFrame1(0, -120, 9135, 5775);
+constexpr int kHeadingHeight = 240;
+// The stamp, its caption and the status line at the foot of the window.
+constexpr QRect kStampCaption(120, 5160, 975, 255);
+constexpr QRect kStamp(1080, 5160, 405, 195);
+constexpr QRect kStatus(120, 5400, 4350, 285);
+const QColor kFootGrey(64, 64, 64);
+const QColor kStatusCyan(0, 255, 255);
+// The four command buttons stand in a line, all of one size.
+constexpr int kCommandTop = 5280;
+constexpr QSize kCommandSize(960, 405);
+constexpr int kUpdateLeft = 4680;
+constexpr int kOptionsLeft = 5760;
+constexpr int kCancelLeft = 6840;
+constexpr int kExitLeft = 7920;
+// The temperature's colours: blue at 32 and below, red at 80 and above.
+const QColor kTempBlack(0, 0, 0);
+const QColor kTempBlue(0, 0, 255);
+const QColor kTempRed(255, 0, 0);
+// The tray's mouse message for a right-button press, which opens the menu.
+constexpr int kRightButtonDown = 516;
+// Text colours for the viewer, as 0x00BBGGRR.
+constexpr quint32 kViewerBlack = 0x000000;
+constexpr quint32 kViewerRed = 0x0000FF;
+
 // Labels show a report's CR LF pairs as line breaks.
 QString caption(const std::string& text) {
     return QString::fromLatin1(text).replace(QLatin1String("\r\n"), QLatin1String("\n"));
@@ -55,15 +85,24 @@ frmCirrovane::~frmCirrovane() {
 void frmCirrovane::buildLayout() {
     setWindowTitle(QStringLiteral("Cirrovane"));
     // The layout was drawn for an 8-point "MS Sans Serif" window font.
-    setFont(DesignFont(QStringLiteral("MS Sans Serif"), 8));
+    setFont(DesignFont(QStringLiteral("MS Sans Serif"), kWindowPoints));
     UseDesignPalette(*this);
     setWindowIcon(AppIcon());
-    resize(twips(9165), twips(5670));
+    resize(twips(kWindowSize.width()), twips(kWindowSize.height()));
 
     auto* frame1 = new QFrame(this);
     frame1->setObjectName(QStringLiteral("Frame1"));
-    frame1->setGeometry(twipsRect(0, -120, 9135, 5775));
+    frame1->setGeometry(twipsRect(kFrame1));
+    buildHeadings(frame1);
+    buildRows(frame1);
+    buildFoot(frame1);
+    buildCommands(frame1);
+    buildPanel();
+    buildMenu();
+}
 
+// The column headings above the rows; the view buttons' two stand stacked over their grid.
+void frmCirrovane::buildHeadings(QFrame* frame1) {
     struct Heading {
         int index, left, top, width;
         const char* text;
@@ -83,79 +122,81 @@ void frmCirrovane::buildLayout() {
     for (const Heading& h : headings) {
         auto* label = new QLabel(QLatin1String(h.text), frame1);
         label->setObjectName(QStringLiteral("Label2(%1)").arg(h.index));
-        label->setGeometry(twipsRect(h.left, h.top, h.width, 240));
+        label->setGeometry(twipsRect(h.left, h.top, h.width, kHeadingHeight));
         // Captions are drawn from the top of their labels, as the layout was designed.
         label->setAlignment((h.centred ? Qt::AlignHCenter : Qt::AlignLeft) | Qt::AlignTop);
     }
+}
 
+void frmCirrovane::buildRows(QFrame* frame1) {
     for (int i = 0; i < kSlots; ++i) {
         auto* row = new CityRow(i, frame1);
         row->setVisible(i == 0);
         connect(row, &CityRow::viewSelected, this, &frmCirrovane::onViewButton);
         m_rows[size_t(i)] = row;
     }
+}
 
-    const QColor darkGrey(64, 64, 64);
+// "Retrieved on:", its stamp and the status line.
+void frmCirrovane::buildFoot(QFrame* frame1) {
     auto* label5 = new QLabel(QStringLiteral("Retrieved on:"), frame1);
     label5->setObjectName(QStringLiteral("Label5"));
-    label5->setGeometry(twipsRect(120, 5160, 975, 255));
+    label5->setGeometry(twipsRect(kStampCaption));
     m_stamp = new QLabel(frame1);
     m_stamp->setObjectName(QStringLiteral("lblStamp"));
-    m_stamp->setGeometry(twipsRect(1080, 5160, 405, 195));
+    m_stamp->setGeometry(twipsRect(kStamp));
     for (QLabel* label : {label5, m_stamp}) {
         label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
         QPalette pal = label->palette();
-        pal.setColor(QPalette::WindowText, darkGrey);
+        pal.setColor(QPalette::WindowText, kFootGrey);
         label->setPalette(pal);
     }
 
     m_status = new CaptionLabel(frame1);
     m_status->setText(QStringLiteral("Click a Button to get a forecast."));
     m_status->setObjectName(QStringLiteral("Status"));
-    m_status->setGeometry(twipsRect(120, 5400, 4350, 285));
+    m_status->setGeometry(twipsRect(kStatus));
     m_status->setFrameShape(QFrame::Box);
     m_status->setAutoFillBackground(true);
     QPalette statusPalette = m_status->palette();
-    statusPalette.setColor(QPalette::Window, QColor(0, 255, 255));
+    statusPalette.setColor(QPalette::Window, kStatusCyan);
     statusPalette.setColor(QPalette::WindowText, Qt::black);
     m_status->setPalette(statusPalette);
     // Screen readers hear "Status" and the line's text as its description; setStatus
     // announces each change.
     m_status->setAccessibleName(QStringLiteral("Status"));
+}
 
-    struct Command {
-        const char* name;
-        const char* text;
-        int left;
-        void (frmCirrovane::*slot)();
+void frmCirrovane::buildCommands(QFrame* frame1) {
+    const auto command = [frame1](const char* name, const char* text, int left) {
+        auto* button = new QPushButton(QLatin1String(text), frame1);
+        button->setObjectName(QLatin1String(name));
+        button->setGeometry(
+            twipsRect(left, kCommandTop, kCommandSize.width(), kCommandSize.height()));
+        return button;
     };
-    const Command commands[] = {
-        {"cmdUpdate", "&Update All", 4680, &frmCirrovane::RefreshCities},
-        {"cmdOptions", "&Options", 5760, &frmCirrovane::onOptions},
-        {"cmdCancel", "&Cancel", 6840, nullptr},
-        {"cmdExit", "E&xit", 7920, nullptr},
-    };
-    for (const Command& c : commands) {
-        auto* button = new QPushButton(QLatin1String(c.text), frame1);
-        button->setObjectName(QLatin1String(c.name));
-        button->setGeometry(twipsRect(c.left, 5280, 960, 405));
-        if (c.slot)
-            connect(button, &QPushButton::clicked, this, c.slot);
-        else if (c.left == 6840)
-            connect(button, &QPushButton::clicked, m_fetch.get(), &ReportFetch::Cancel);
-        else
-            connect(button, &QPushButton::clicked, this, &QWidget::close);
-    }
+    connect(command("cmdUpdate", "&Update All", kUpdateLeft), &QPushButton::clicked, this,
+            &frmCirrovane::RefreshCities);
+    connect(command("cmdOptions", "&Options", kOptionsLeft), &QPushButton::clicked, this,
+            &frmCirrovane::onOptions);
+    connect(command("cmdCancel", "&Cancel", kCancelLeft), &QPushButton::clicked, m_fetch.get(),
+            &ReportFetch::Cancel);
+    connect(command("cmdExit", "E&xit", kExitLeft), &QPushButton::clicked, this, &QWidget::close);
+}
 
+void frmCirrovane::buildPanel() {
     m_panel = new ForecastPanel(this);
     connect(m_panel, &ForecastPanel::backClicked, this, &frmCirrovane::closePanel);
     connect(m_panel, &ForecastPanel::boxClicked, this, [this] {
         closePanel();
-        selectViewButton(4 * CityIndex);
+        selectViewButton(ViewButton{CityIndex, Kind::Current}.index());
     });
     // Alt+O is the panel's OK while the panel lies over Options.
     new CoveredAccessKey(findChild<QPushButton*>(QStringLiteral("cmdOptions")), m_panel);
+}
 
+// The File menu is never shown as a menu bar: it is the tray icon's popup menu.
+void frmCirrovane::buildMenu() {
     mnuFile = new QMenu(QStringLiteral("File"), this);
     mnuFile->setObjectName(QStringLiteral("mnuFile"));
     QAction* quit = mnuFile->addAction(QStringLiteral("Quit"));
@@ -181,7 +222,7 @@ void frmCirrovane::RefreshCities() {
     const int cycle = ++m_cycle;
     m_fetch->Abandon();
     for (;;) {
-        ViewKind = 0;
+        ViewKind = Kind::Current;
         NumCities = 0;
         CityIndex = 0;
         m_panel->hide();
@@ -216,7 +257,7 @@ void frmCirrovane::RefreshCities() {
     }
 
     for (int i = 0; i < NumCities; ++i) {
-        m_rows[size_t(i)]->select(0);
+        m_rows[size_t(i)]->select(Kind::Current);
         if (m_quitting || cycle != m_cycle)
             return;
     }
@@ -248,7 +289,8 @@ void frmCirrovane::onOptions() {
 void frmCirrovane::onViewButton(int n) {
     if (m_quitting)
         return;
-    const int slot = n / 4;
+    const ViewButton button = ViewButton::at(n);
+    const int slot = button.slot;
     OptionIndex = n;
     CityIndex = slot;
     if (RawReport[size_t(slot)].empty()) {
@@ -260,24 +302,25 @@ void frmCirrovane::onViewButton(int n) {
         OptionIndex = n;
         CityIndex = slot;
     }
-    ViewKind = OptionIndex % 4;
+    ViewKind = button.kind;
     switch (ViewKind) {
-    case 0:
+    case Kind::Current:
         if (ForecastText[size_t(slot)].empty())
             ParseCurrentConditions(RawReport[size_t(slot)]);
         raise();
         activateWindow();
         break;
-    case 1:
-        if (n != 1)
+    case Kind::Forecast:
+        // The first city's row stays above the panel; any other city's forecast covers it.
+        if (slot != 0)
             m_rows[0]->hide();
         ShowForecast(slot);
         m_panel->show();
         m_panel->raise();
         break;
-    case 2:
-    case 3: {
-        const bool statement = ViewKind == 3;
+    case Kind::FullText:
+    case Kind::Statement: {
+        const bool statement = ViewKind == Kind::Statement;
         if (statement && StatementText[size_t(slot)].empty())
             ShowForecast(slot);
         if (!m_viewer) {
@@ -286,17 +329,19 @@ void frmCirrovane::onViewButton(int n) {
         }
         const std::string& text =
             statement ? StatementText[size_t(slot)] : ForecastText[size_t(slot)];
-        m_viewer->Init(QString::fromLatin1(text), statement ? 255u : 0u, OptionIndex - ViewKind);
+        // Closing the viewer selects the row's current-conditions button again.
+        m_viewer->Init(QString::fromLatin1(text), statement ? kViewerRed : kViewerBlack,
+                       ViewButton{slot, Kind::Current}.index());
         break;
     }
-    default:
-        break;
     }
 }
 
 void frmCirrovane::selectViewButton(int index) {
-    if (index >= 0 && index < 4 * kSlots)
-        m_rows[size_t(index / 4)]->select(index % 4);
+    if (index >= 0 && index < kViewButtons) {
+        const ViewButton button = ViewButton::at(index);
+        m_rows[size_t(button.slot)]->select(button.kind);
+    }
 }
 
 void frmCirrovane::closePanel() {
@@ -317,13 +362,13 @@ void frmCirrovane::ShowCurrentConditions(int slot, const cirrovane::CurrentCondi
     QPalette pal = row->lblTemp->palette();
     switch (record.Color) {
     case cirrovane::TempColor::Blue:
-        pal.setColor(QPalette::WindowText, QColor(0, 0, 255));
+        pal.setColor(QPalette::WindowText, kTempBlue);
         break;
     case cirrovane::TempColor::Red:
-        pal.setColor(QPalette::WindowText, QColor(255, 0, 0));
+        pal.setColor(QPalette::WindowText, kTempRed);
         break;
     case cirrovane::TempColor::Black:
-        pal.setColor(QPalette::WindowText, QColor(0, 0, 0));
+        pal.setColor(QPalette::WindowText, kTempBlack);
         break;
     }
     if (pal != row->lblTemp->palette())
@@ -361,7 +406,7 @@ void frmCirrovane::handOverToTray() {
 }
 
 void frmCirrovane::TrayIconCallback(int msg) {
-    if (msg == 516 && !m_quitting)
+    if (msg == kRightButtonDown && !m_quitting)
         mnuFile->popup(QCursor::pos());
 }
 
@@ -408,8 +453,10 @@ void frmCirrovane::setStamp(const QDateTime& when) {
 }
 
 void frmCirrovane::clearViewButton(int optionIndex) {
-    if (optionIndex >= 0 && optionIndex < 4 * kSlots)
-        m_rows[size_t(optionIndex / 4)]->clear(optionIndex % 4);
+    if (optionIndex >= 0 && optionIndex < kViewButtons) {
+        const ViewButton button = ViewButton::at(optionIndex);
+        m_rows[size_t(button.slot)]->clear(button.kind);
+    }
 }
 
 void frmCirrovane::storeReport(int slot, const std::string& report) {

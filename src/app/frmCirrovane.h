@@ -1,18 +1,19 @@
 #pragma once
 // The main window. How a click becomes a filled row: a view button's selection (by the user,
 // by the Update All cycle, or by a closing viewer or panel) runs onViewButton with its index
-// n; the slot is n / 4 and the kind n % 4. When the slot has no report yet, ReportFetch sends
-// "0/um-weather/CODE.DAT" and waits in a local event loop while the socket's data piles up;
-// when the server closes, storeReport keeps the bytes as RawReport(slot). The kind then picks
-// the view: kind 0 runs ReadCurrentConditions over the report and ShowCurrentConditions writes
-// the record into CityRow `slot` (and keeps the text after the observation line as
-// ForecastText); kind 1 cuts ForecastText into the forecast panel; kinds 2 and 3 open the text
-// viewer with the full text or the statement. RefreshCities resets every row, reads the chosen
-// cities and selects each row's current-conditions button in turn, then hands the first row's
-// summary to the tray icon.
+// n, which names a city slot and a view kind (ViewButton). When the slot has no report yet,
+// ReportFetch sends "0/um-weather/CODE.DAT" and waits in a local event loop while the socket's
+// data piles up; when the server closes, storeReport keeps the bytes as RawReport(slot). The
+// kind then picks the view: Current runs ReadCurrentConditions over the report and
+// ShowCurrentConditions writes the record into CityRow `slot` (and keeps the text after the
+// observation line as ForecastText); Forecast cuts ForecastText into the forecast panel;
+// FullText and Statement open the text viewer. RefreshCities resets every row, reads the
+// chosen cities and selects each row's current-conditions button in turn, then hands the
+// first row's summary to the tray icon.
 
 #include "AppServices.h"
 #include "FetchView.h"
+#include "ViewButton.h"
 #include "frmText.h"
 
 #include <QPointer>
@@ -24,6 +25,7 @@
 class CityRow;
 class ForecastPanel;
 class CaptionLabel;
+class QFrame;
 class QLabel;
 class QMenu;
 class QPushButton;
@@ -37,6 +39,7 @@ class frmCirrovane : public QWidget, private FetchView {
     Q_OBJECT
 public:
     static constexpr int kSlots = 6;
+    static constexpr int kViewButtons = kSlots * ViewButton::kKinds;
 
     explicit frmCirrovane(AppServices services);
     ~frmCirrovane() override;
@@ -63,7 +66,7 @@ public:
     int NumCities = 0;
     int CityIndex = 0;
     int OptionIndex = 0;
-    int ViewKind = 0;
+    ViewButton::Kind ViewKind = ViewButton::Kind::Current;
     std::array<QString, kSlots> CityCode;
     std::array<std::string, kSlots> RawReport;
     std::array<std::string, kSlots> ForecastText;
@@ -74,6 +77,12 @@ protected:
 
 private:
     void buildLayout();
+    void buildHeadings(QFrame* frame1);
+    void buildRows(QFrame* frame1);
+    void buildFoot(QFrame* frame1);
+    void buildCommands(QFrame* frame1);
+    void buildPanel();
+    void buildMenu();
     void onViewButton(int n);
     void onOptions();
     // Shows the city picker; false when the application is to end instead.

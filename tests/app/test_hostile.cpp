@@ -71,7 +71,7 @@ void TestHostile::floodIsCutAtTheLimit() {
                                 "Can't get forecast for LKV: the report is larger than 1 MB.")});
     QVERIFY(f.window->RawReport[0].empty());
     QVERIFY(!BusyPointer::isOn());
-    QVERIFY(!f.window->row(0)->viewButton(0)->isChecked());
+    QVERIFY(!f.window->row(0)->viewButton(ViewButton::Kind::Current)->isChecked());
 
     // A report of exactly the limit is still taken.
     f.boxes.texts.clear();

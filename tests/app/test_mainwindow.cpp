@@ -21,6 +21,8 @@ QByteArray readFixture(const QString& name) {
     return file.readAll();
 }
 
+using Kind = ViewButton::Kind;
+
 const QStringList kThreeCities{QStringLiteral("Lakeview, Vermont [LKV]"),
                                QStringLiteral("Springfield, Illinois [SPI]"),
                                QStringLiteral("Detroit, Michigan [DTW]")};
@@ -105,18 +107,18 @@ void TestMainWindow::emptyReplyFetchesAgain() {
     f.server.mode = TestGopherServer::Mode::CloseAtOnce;
     f.window->RawReport[0].clear();
     f.window->ForecastText[0].clear();
-    f.window->row(0)->clear(0);
-    f.window->selectViewButton(0);
+    f.window->row(0)->clear(Kind::Current);
+    f.window->selectViewButton(ViewButton{0, Kind::Current}.index());
     QVERIFY(f.window->RawReport[0].empty());
     QCOMPARE(f.boxes.texts,
              QStringList{QStringLiteral("Can't get forecast for LKV: the server sent nothing.")});
     QCOMPARE(f.window->row(0)->lblTemp->text(), QStringLiteral("71"));
     QCOMPARE(status(*f.window), QStringLiteral("Click \"a Button\" to get a forecast"));
-    QVERIFY(!f.window->row(0)->viewButton(0)->isChecked());
+    QVERIFY(!f.window->row(0)->viewButton(Kind::Current)->isChecked());
     QVERIFY(!BusyPointer::isOn());
 
     f.server.mode = TestGopherServer::Mode::Reply;
-    f.window->selectViewButton(2); // Txt of the same row
+    f.window->selectViewButton(ViewButton{0, Kind::FullText}.index());
     QCOMPARE(f.server.requests.size(), 3);
     QCOMPARE(f.window->RawReport[0], std::string("Report for LKV\r\n"));
 }
@@ -161,7 +163,7 @@ void TestMainWindow::refusedConnection() {
     QCOMPARE(statusAtBox.size(), 1);
     QVERIFY(statusAtBox[0] != QStringLiteral("Connected to Weather Server"));
     QCOMPARE(status(*f.window), QStringLiteral("Click \"a Button\" to get a forecast"));
-    QVERIFY(!f.window->row(0)->viewButton(0)->isChecked());
+    QVERIFY(!f.window->row(0)->viewButton(Kind::Current)->isChecked());
     QVERIFY(!BusyPointer::isOn());
     QCOMPARE(f.server.requests.size(), 0);
 }
@@ -172,14 +174,14 @@ void TestMainWindow::replyThatNeverEnds() {
     f.window->RefreshCities();
     QCOMPARE(f.boxes.texts, QStringList{QStringLiteral("Can't get forecast for LKV")});
     QVERIFY(f.window->RawReport[0].empty());
-    QVERIFY(!f.window->row(0)->viewButton(0)->isChecked());
+    QVERIFY(!f.window->row(0)->viewButton(Kind::Current)->isChecked());
     QVERIFY(!BusyPointer::isOn());
 
     // The server closes later: the reply is still kept for that city, without a new fetch.
     f.server.closeAll();
     QTRY_COMPARE(f.window->RawReport[0], std::string("Report for LKV\r\n"));
     QCOMPARE(status(*f.window), QStringLiteral("Click a \"Button\" to get a forecast"));
-    f.window->selectViewButton(0);
+    f.window->selectViewButton(ViewButton{0, Kind::Current}.index());
     QCOMPARE(f.server.requests.size(), 1);
     QCOMPARE(f.window->row(0)->lblTemp->text(), QStringLiteral("0"));
 }
@@ -213,7 +215,7 @@ void TestMainWindow::cancelInEachWait() {
     QCOMPARE(status(*f.window), QStringLiteral("Click \"a Button\" to get a forecast"));
     QVERIFY(f.window->RawReport[0].empty());
     QCOMPARE(f.window->row(0)->lblTemp->text(), QStringLiteral("N/A"));
-    QVERIFY(!f.window->row(0)->viewButton(0)->isChecked());
+    QVERIFY(!f.window->row(0)->viewButton(Kind::Current)->isChecked());
 }
 
 void TestMainWindow::cycleFetchesInSlotOrder() {
@@ -241,8 +243,9 @@ void TestMainWindow::fetchedReportFillsItsRow() {
     QCOMPARE(row->lblTemp->palette().color(QPalette::WindowText), QColor(0, 0, 255));
     QCOMPARE(row->lblWind->text(), QStringLiteral("NW\n12"));
     QCOMPARE(row->lblCurrent->text(), QStringLiteral("Light snow"));
-    QVERIFY(row->viewButton(3)->isEnabled());
-    QCOMPARE(row->viewButton(3)->palette().color(QPalette::Window), QColor(255, 0, 0));
+    QVERIFY(row->viewButton(Kind::Statement)->isEnabled());
+    QCOMPARE(row->viewButton(Kind::Statement)->palette().color(QPalette::Window),
+             QColor(255, 0, 0));
     QCOMPARE(f.beep.count, 1);
     QVERIFY(!f.window->ForecastText[0].empty());
 
@@ -250,7 +253,7 @@ void TestMainWindow::fetchedReportFillsItsRow() {
     QCOMPARE(f.beep.count, 2);
     f.server.mode = TestGopherServer::Mode::Silent;
     f.window->RefreshCities();
-    QVERIFY(!row->viewButton(3)->isEnabled());
+    QVERIFY(!row->viewButton(Kind::Statement)->isEnabled());
     QCOMPARE(row->lblTemp->text(), QStringLiteral("N/A"));
     // "N/A" keeps the colour of the row's last parse until the row is parsed again.
     QCOMPARE(row->lblTemp->palette().color(QPalette::WindowText), QColor(0, 0, 255));
@@ -263,7 +266,7 @@ void TestMainWindow::forecastPanelOpensAndCloses() {
     ForecastPanel* panel = f.window->panel();
     CityRow* row0 = f.window->row(0);
 
-    f.window->selectViewButton(4 * 2 + 1); // Ext of row 2
+    f.window->selectViewButton(ViewButton{2, Kind::Forecast}.index());
     QVERIFY(panel->isVisibleTo(f.window.get()));
     QVERIFY(!row0->isVisibleTo(f.window.get()));
     QVERIFY(panel->lblforcast->text().startsWith(QStringLiteral("For SPI as of ")) ||
@@ -273,16 +276,17 @@ void TestMainWindow::forecastPanelOpensAndCloses() {
     panel->cmdBack->click();
     QVERIFY(!panel->isVisibleTo(f.window.get()));
     QVERIFY(row0->isVisibleTo(f.window.get()));
-    QVERIFY(f.window->row(2)->viewButton(1)->isChecked());
+    QVERIFY(f.window->row(2)->viewButton(Kind::Forecast)->isChecked());
 
-    f.window->row(2)->clear(1);
-    f.window->selectViewButton(4 * 2 + 1);
+    f.window->row(2)->clear(Kind::Forecast);
+    f.window->selectViewButton(ViewButton{2, Kind::Forecast}.index());
     QTest::mouseClick(panel->txtForecast[0]->viewport(), Qt::LeftButton);
     QVERIFY(!panel->isVisibleTo(f.window.get()));
     QVERIFY(row0->isVisibleTo(f.window.get()));
-    QVERIFY(f.window->row(2)->viewButton(0)->isChecked());
+    QVERIFY(f.window->row(2)->viewButton(Kind::Current)->isChecked());
 
-    f.window->selectViewButton(1); // Ext of the first city keeps row 0 above the panel
+    // The first city's forecast keeps row 0 above the panel.
+    f.window->selectViewButton(ViewButton{0, Kind::Forecast}.index());
     QVERIFY(row0->isVisibleTo(f.window.get()));
     QCOMPARE(f.server.requests.size(), 3);
 }
@@ -303,7 +307,7 @@ void TestMainWindow::periodHeadingsWhateverTheLocale() {
     MainWindowFixture f; // its clock reads Monday, 14 December 2026
     answerEveryCodeWith(f, readFixture(QStringLiteral("statement.txt")));
     f.window->RefreshCities();
-    f.window->selectViewButton(1);
+    f.window->selectViewButton(ViewButton{0, Kind::Forecast}.index());
     QLocale::setDefault(before);
 
     ForecastPanel* panel = f.window->panel();
@@ -318,10 +322,10 @@ void TestMainWindow::textViewerReturnsToCurrentConditions() {
     answerEveryCodeWith(f, readFixture(QStringLiteral("statement.txt")));
     f.window->RefreshCities();
 
-    f.window->selectViewButton(4 * 2 + 3); // Spl of row 2
+    f.window->selectViewButton(ViewButton{2, Kind::Statement}.index());
     QVERIFY(f.window->textViewer());
     QVERIFY(!f.window->StatementText[2].empty());
-    QCOMPARE(f.window->textViewer()->WhichButton, 8);
+    QCOMPARE(f.window->textViewer()->WhichButton, (ViewButton{2, Kind::Current}.index()));
     auto* text = f.window->textViewer()->findChild<QPlainTextEdit*>(QStringLiteral("txtOutput"));
     QVERIFY(text);
     QCOMPARE(text->toPlainText(), QString::fromLatin1(f.window->StatementText[2])
@@ -330,7 +334,7 @@ void TestMainWindow::textViewerReturnsToCurrentConditions() {
 
     f.window->textViewer()->close();
     QTRY_VERIFY(!f.window->textViewer());
-    QVERIFY(f.window->row(2)->viewButton(0)->isChecked());
+    QVERIFY(f.window->row(2)->viewButton(Kind::Current)->isChecked());
     QCOMPARE(f.server.requests.size(), 3);
 }
 

@@ -64,8 +64,10 @@ void TestRandomActions::actionsInsideWaits() {
         ++done;
         const quint32 action = random.bounded(10u);
         if (action < 6) {
+            // Any button of the first four rows, cleared first so that selecting it clicks.
             const int n = int(random.bounded(16u));
-            f.window->row(n / 4)->clear(n % 4);
+            const ViewButton button = ViewButton::at(n);
+            f.window->row(button.slot)->clear(button.kind);
             f.window->selectViewButton(n);
         } else if (action == 6) {
             f.window->findChild<QPushButton*>(QStringLiteral("cmdUpdate"))->click();

@@ -126,7 +126,8 @@ void TestInterop::servedReportsAreStoredByteForByte() {
             // The report went on through the parser into its row.
             CityRow* row = w.window->row(slot);
             QVERIFY(row->lblTemp->text() != QStringLiteral("N/A"));
-            QCOMPARE(row->viewButton(3)->isEnabled(), holdsStatement(served));
+            QCOMPARE(row->viewButton(ViewButton::Kind::Statement)->isEnabled(),
+                     holdsStatement(served));
         }
     }
 }
@@ -153,16 +154,16 @@ void TestInterop::missingStationReplyIsStoredAndParsed() {
     QVERIFY2(reply.contains(notFound), reply.constData());
     QVERIFY(w.boxes.texts.isEmpty());
     QCOMPARE(w.window->row(0)->lblTemp->text(), QStringLiteral("0"));
-    QVERIFY(!w.window->row(0)->viewButton(3)->isEnabled());
+    QVERIFY(!w.window->row(0)->viewButton(ViewButton::Kind::Statement)->isEnabled());
     // The cycle went on to the next city as usual.
     QCOMPARE(QByteArray::fromStdString(w.window->RawReport[1]),
              readFile(reportPath(m_sample.first())));
 
     // The other views make what they can of the error text.
-    w.window->selectViewButton(1);
+    w.window->selectViewButton(ViewButton{0, ViewButton::Kind::Forecast}.index());
     QVERIFY(w.window->panel()->isVisibleTo(w.window.get()));
     QCOMPARE(w.window->panel()->lblforcast->text(), QStringLiteral("For %1 N/A").arg(missing));
-    w.window->selectViewButton(2);
+    w.window->selectViewButton(ViewButton{0, ViewButton::Kind::FullText}.index());
     QVERIFY(w.window->textViewer() != nullptr);
 }
 
