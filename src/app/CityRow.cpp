@@ -99,12 +99,7 @@ void CityRow::reset() {
     for (QLabel* label :
          {lblState, lblDateTime, lblTemp, lblHumidity, lblWind, lblPressure, lblCurrent})
         label->setText(QStringLiteral("N/A"));
-    QRadioButton* statement = viewButton(Kind::Statement);
-    if (m_marked) {
-        fill(statement, QColor()); // the button face colour again
-        m_marked = false;
-    }
-    statement->setEnabled(false);
+    clearStatement();
     m_group->setExclusive(false);
     for (QRadioButton* button : m_buttons) {
         const QSignalBlocker quiet(button);
@@ -136,6 +131,15 @@ void CityRow::markStatement() {
     fill(button, kStatementRed);
     button->setEnabled(true);
     m_marked = true;
+}
+
+void CityRow::clearStatement() {
+    QRadioButton* statement = viewButton(Kind::Statement);
+    if (m_marked) {
+        fill(statement, QColor()); // the button face colour again
+        m_marked = false;
+    }
+    statement->setEnabled(false);
 }
 
 void CityRow::setCityName(const QString& city) {

@@ -26,6 +26,9 @@ public:
     void clear(ViewButton::Kind kind);
     // The statement button red and enabled: the report holds a statement.
     void markStatement();
+    // The statement button back to the button face colour, and disabled.
+    void clearStatement();
+    [[nodiscard]] bool statementMarked() const { return m_marked; }
     // Names each label and view button for a screen reader: what it is and for which city
     // ("Temperature, Springfield"); the labels' captions are their descriptions. Call it
     // again once the captions change, so that a listening screen reader hears of it.

@@ -15,6 +15,7 @@
 #include "ForecastSections.h"
 #include "ReportFetch.h"
 #include "SettingsStore.h"
+#include "Timer.h"
 #include "Twips.h"
 #include "frmAbout.h"
 #include "frmOptions.h"
@@ -30,6 +31,7 @@
 #include <QRadioButton>
 #include <QScreen>
 #include <QTimer>
+#include <algorithm>
 
 namespace {
 using Kind = ViewButton::Kind;
@@ -62,6 +64,28 @@ constexpr int kRightButtonDown = 516;
 constexpr quint32 kViewerBlack = 0x000000;
 constexpr quint32 kViewerRed = 0x0000FF;
 
+// Updates by themselves: every RefreshMinutes (absent 10, 0 never, else 5 to 1440), and
+// rows without a report sooner, one minute after the last try and twice as long each time.
+constexpr std::chrono::minutes kDefaultRefresh{10};
+constexpr std::chrono::minutes kShortestRefresh{5};
+constexpr std::chrono::minutes kLongestRefresh{24 * 60};
+constexpr std::chrono::minutes kFirstRetry{1};
+
+std::optional<std::chrono::minutes> refreshInterval(const QString& setting) {
+    bool number = false;
+    const qlonglong minutes = setting.trimmed().toLongLong(&number);
+    if (!number)
+        return kDefaultRefresh;
+    if (minutes == 0)
+        return std::nullopt;
+    return std::chrono::minutes(
+        std::clamp<qlonglong>(minutes, kShortestRefresh.count(), kLongestRefresh.count()));
+}
+
+QDateTime later(const QDateTime& t, std::chrono::minutes by) {
+    return t.addSecs(std::chrono::duration_cast<std::chrono::seconds>(by).count());
+}
+
 // Labels show a report's CR LF pairs as line breaks.
 QString caption(const std::string& text) {
     return QString::fromLatin1(text).replace(QLatin1String("\r\n"), QLatin1String("\n"));
@@ -78,6 +102,7 @@ frmCirrovane::frmCirrovane(AppServices services)
 }
 
 frmCirrovane::~frmCirrovane() {
+    m_services.refreshTimer.stop();
     m_fetch->Shutdown();
     delete m_tray;
 }
@@ -219,8 +244,10 @@ void frmCirrovane::Load() {
 void frmCirrovane::RefreshCities() {
     if (m_quitting)
         return;
+    const auto acting = userAction();
     const int cycle = ++m_cycle;
     m_fetch->Abandon();
+    m_retryDelay = kFirstRetry;
     for (;;) {
         ViewKind = Kind::Current;
         NumCities = 0;
@@ -229,6 +256,7 @@ void frmCirrovane::RefreshCities() {
         m_panel->hideBoxes();
         for (int i = 0; i < kSlots; ++i) {
             RawReport[size_t(i)].clear();
+            m_readAt[size_t(i)] = QDateTime();
             ForecastText[size_t(i)].clear();
             StatementText[size_t(i)].clear();
             m_rows[size_t(i)]->reset();
@@ -263,6 +291,7 @@ void frmCirrovane::RefreshCities() {
     }
     CityIndex = 0;
     handOverToTray();
+    planRefresh(true);
 }
 
 bool frmCirrovane::showPicker() {
@@ -282,6 +311,7 @@ bool frmCirrovane::showPicker() {
 }
 
 void frmCirrovane::onOptions() {
+    const auto acting = userAction();
     if (showPicker())
         RefreshCities();
 }
@@ -289,6 +319,7 @@ void frmCirrovane::onOptions() {
 void frmCirrovane::onViewButton(int n) {
     if (m_quitting)
         return;
+    const auto acting = userAction();
     const ViewButton button = ViewButton::at(n);
     const int slot = button.slot;
     OptionIndex = n;
@@ -326,6 +357,8 @@ void frmCirrovane::onViewButton(int n) {
         if (!m_viewer) {
             m_viewer = new frmText(this);
             connect(m_viewer, &frmText::closedSelecting, this, &frmCirrovane::selectViewButton);
+            connect(m_viewer, &QObject::destroyed, this, &frmCirrovane::resumeRefresh,
+                    Qt::QueuedConnection);
         }
         const std::string& text =
             statement ? StatementText[size_t(slot)] : ForecastText[size_t(slot)];
@@ -347,6 +380,7 @@ void frmCirrovane::selectViewButton(int index) {
 void frmCirrovane::closePanel() {
     m_panel->hide();
     m_rows[0]->show();
+    QMetaObject::invokeMethod(this, &frmCirrovane::resumeRefresh, Qt::QueuedConnection);
 }
 
 void frmCirrovane::ParseCurrentConditions(const std::string& report) {
@@ -354,6 +388,12 @@ void frmCirrovane::ParseCurrentConditions(const std::string& report) {
 }
 
 void frmCirrovane::ShowCurrentConditions(int slot, const cirrovane::CurrentConditions& record) {
+    writeRow(slot, record);
+    if (record.HasStatement)
+        m_services.beep.beep();
+}
+
+void frmCirrovane::writeRow(int slot, const cirrovane::CurrentConditions& record) {
     CityRow* row = m_rows[size_t(slot)];
     if (record.DateTime)
         row->lblDateTime->setText(caption(*record.DateTime));
@@ -379,10 +419,8 @@ void frmCirrovane::ShowCurrentConditions(int slot, const cirrovane::CurrentCondi
     row->lblPressure->setText(caption(record.Pressure));
     row->lblCurrent->setText(caption(record.Conditions));
     row->setCityName(row->lblState->text());
-    if (record.HasStatement) {
+    if (record.HasStatement)
         row->markStatement();
-        m_services.beep.beep();
-    }
     ForecastText[size_t(slot)] = record.ForecastText;
 }
 
@@ -395,12 +433,13 @@ void frmCirrovane::ShowForecast(int slot) {
     m_panel->fill(sections);
 }
 
+// The first city's conditions and temperature become the tray icon's tooltip.
 void frmCirrovane::handOverToTray() {
     if (!m_tray)
         m_tray = new frmTrayIcon(m_services.tray);
     m_tray->setWindowIcon(windowIcon());
-    m_tray->setWindowTitle(m_rows[size_t(CityIndex)]->lblCurrent->text() + QStringLiteral(", ") +
-                           m_rows[size_t(CityIndex)]->lblTemp->text());
+    m_tray->setWindowTitle(m_rows[0]->lblCurrent->text() + QStringLiteral(", ") +
+                           m_rows[0]->lblTemp->text());
     m_tray->SetCallback(this);
     m_tray->Update(true);
 }
@@ -411,6 +450,7 @@ void frmCirrovane::TrayIconCallback(int msg) {
 }
 
 void frmCirrovane::showAbout() {
+    const auto acting = userAction();
     frmAbout box;
     box.AboutForm(windowIcon(), QStringLiteral("Questions or comments, please Email: \r\n") +
                                     QLatin1String(AppInfo::ContactLine));
@@ -420,6 +460,7 @@ void frmCirrovane::Quit() {
     if (m_quitting)
         return;
     m_quitting = true;
+    m_services.refreshTimer.stop();
     m_fetch->Shutdown();
     delete m_tray; // closing the tray window removes the icon
     m_tray = nullptr;
@@ -461,4 +502,166 @@ void frmCirrovane::clearViewButton(int optionIndex) {
 
 void frmCirrovane::storeReport(int slot, const std::string& report) {
     RawReport[size_t(slot)] = report;
+    m_readAt[size_t(slot)] = m_services.clock.now();
+}
+
+// ---- Updates by themselves. They never come between the user and what the user is doing:
+// one that comes due while the user's own fetch, cycle, dialog, message box, forecast panel
+// or text viewer is under way waits, and runs when that is over. They fetch quietly and
+// replace a row only with a newer report, so a failed fetch leaves the row as it was and the
+// status line says since when.
+
+QScopeGuard<std::function<void()>> frmCirrovane::userAction() {
+    ++m_userActions;
+    return QScopeGuard<std::function<void()>>([this] {
+        if (--m_userActions == 0)
+            QMetaObject::invokeMethod(this, &frmCirrovane::resumeRefresh, Qt::QueuedConnection);
+    });
+}
+
+bool frmCirrovane::userBusy() const {
+    return m_userActions > 0 || !m_panel->isHidden() || (m_viewer && !m_viewer->isHidden());
+}
+
+void frmCirrovane::planRefresh(bool everyRow) {
+    m_refreshInterval =
+        refreshInterval(m_services.settings.ReadSetting(QStringLiteral("RefreshMinutes")));
+    if (!m_refreshInterval || NumCities == 0 || m_quitting) {
+        m_services.refreshTimer.stop();
+        m_nextRefresh = m_nextRetry = QDateTime();
+        return;
+    }
+    const QDateTime now = m_services.clock.now();
+    if (everyRow || !m_nextRefresh.isValid())
+        m_nextRefresh = later(now, *m_refreshInterval);
+    const bool missing = std::any_of(RawReport.begin(), RawReport.begin() + NumCities,
+                                     [](const std::string& report) { return report.empty(); });
+    if (missing) {
+        m_nextRetry = later(now, m_retryDelay);
+        m_retryDelay = std::min(2 * m_retryDelay, *m_refreshInterval);
+    } else {
+        m_nextRetry = QDateTime();
+        m_retryDelay = kFirstRetry;
+    }
+    armRefresh();
+}
+
+QDateTime frmCirrovane::nextRefreshDue() const {
+    return m_nextRetry.isValid() && m_nextRetry < m_nextRefresh ? m_nextRetry : m_nextRefresh;
+}
+
+void frmCirrovane::armRefresh() {
+    // A clock set back must not put the next update further off than one interval.
+    const qint64 wait = std::clamp<qint64>(m_services.clock.now().msecsTo(nextRefreshDue()), 0,
+                                           std::chrono::milliseconds(*m_refreshInterval).count());
+    m_services.refreshTimer.start(std::chrono::milliseconds(wait), [this] {
+        m_refreshWaiting = true;
+        resumeRefresh();
+    });
+}
+
+void frmCirrovane::resumeRefresh() {
+    if (!m_refreshWaiting || m_refreshing || m_quitting || userBusy() || !m_refreshInterval)
+        return;
+    m_refreshWaiting = false;
+    const QDateTime now = m_services.clock.now();
+    if (m_nextRefresh.isValid() && now >= m_nextRefresh)
+        refreshByItself(true);
+    else if (m_nextRetry.isValid() && now >= m_nextRetry)
+        refreshByItself(false);
+    else
+        armRefresh(); // woken early
+}
+
+void frmCirrovane::refreshByItself(bool everyRow) {
+    const int cycle = m_cycle; // the user's Update All moves it on, and takes over
+    m_refreshing = true;
+    const auto done = qScopeGuard([this] {
+        m_refreshing = false;
+        QMetaObject::invokeMethod(this, &frmCirrovane::resumeRefresh, Qt::QueuedConnection);
+    });
+    const QDateTime started = m_services.clock.now();
+    QList<int> failed;
+    bool notReached = false;
+    for (int i = 0; i < NumCities; ++i) {
+        if (!everyRow && !RawReport[size_t(i)].empty())
+            continue;
+        if (userBusy()) {
+            // The user started something during the last fetch: start over once it is done.
+            m_refreshWaiting = true;
+            return;
+        }
+        const ReportFetch::Outcome outcome = m_fetch->FetchQuietly(i, CityCode[size_t(i)]);
+        if (m_quitting || cycle != m_cycle)
+            return;
+        switch (outcome) {
+        case ReportFetch::Outcome::Stored:
+            showNewerReport(i);
+            break;
+        case ReportFetch::Outcome::Replaced: // the user's own fetch took over
+            m_refreshWaiting = true;
+            return;
+        case ReportFetch::Outcome::Cancelled: // by the user: the rest waits for its time
+            handOverToTray();
+            planRefresh(everyRow);
+            return;
+        case ReportFetch::Outcome::NotReached:
+            notReached = true;
+            failed << i;
+            break;
+        case ReportFetch::Outcome::NoReport:
+        case ReportFetch::Outcome::Failed:
+            failed << i;
+            break;
+        }
+    }
+    handOverToTray();
+    planRefresh(everyRow);
+    if (!failed.isEmpty())
+        setStatus(refreshFailureText(failed, notReached, started));
+}
+
+// A newer report replaces the row's reading and everything read from the old one. Only a
+// statement the row did not show before sounds the alert.
+void frmCirrovane::showNewerReport(int slot) {
+    CityRow* row = m_rows[size_t(slot)];
+    const bool hadStatement = row->statementMarked();
+    ForecastText[size_t(slot)].clear();
+    StatementText[size_t(slot)].clear();
+    row->clearStatement();
+    const cirrovane::CurrentConditions record =
+        cirrovane::ReadCurrentConditions(RawReport[size_t(slot)]);
+    writeRow(slot, record);
+    if (record.HasStatement && !hadStatement)
+        m_services.beep.beep();
+}
+
+// "Weather server not reached at 10:42; readings from 10:32": what failed, when, and how
+// old the readings are that the failed rows still show (or when the next try comes, for
+// rows that have none).
+QString frmCirrovane::refreshFailureText(const QList<int>& failed, bool notReached,
+                                         const QDateTime& at) const {
+    const QDateTime now = m_services.clock.now();
+    const auto when = [&now](const QDateTime& t) {
+        return t.date() == now.date() ? QLocale().toString(t.time(), QLocale::ShortFormat)
+                                      : QLocale().toString(t, QLocale::ShortFormat);
+    };
+    QString text;
+    if (notReached)
+        text = QStringLiteral("Weather server not reached at %1").arg(when(at));
+    else if (failed.size() == 1)
+        text =
+            QStringLiteral("No new report for %1 at %2").arg(CityCode[size_t(failed[0])], when(at));
+    else
+        text =
+            QStringLiteral("No new reports for %1 cities at %2").arg(failed.size()).arg(when(at));
+    QDateTime oldest;
+    for (const int slot : failed) {
+        const QDateTime& readAt = m_readAt[size_t(slot)];
+        if (readAt.isValid() && (!oldest.isValid() || readAt < oldest))
+            oldest = readAt;
+    }
+    if (oldest.isValid())
+        return text + QStringLiteral("; readings from ") + when(oldest);
+    return text + QStringLiteral("; next try at ") + when(nextRefreshDue());
 }

@@ -16,10 +16,16 @@
 #include "ViewButton.h"
 #include "frmText.h"
 
+#include <QDateTime>
+#include <QList>
 #include <QPointer>
+#include <QScopeGuard>
 #include <QWidget>
 #include <array>
+#include <chrono>
+#include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
 class CityRow;
@@ -90,6 +96,22 @@ private:
     void handOverToTray();
     void closePanel();
     void showAbout();
+    // ShowCurrentConditions without the alert beep.
+    void writeRow(int slot, const cirrovane::CurrentConditions& record);
+
+    // Updates by themselves (see the .cpp).
+    // Marks the user's own action from here to the end of the scope: an update waits.
+    [[nodiscard]] QScopeGuard<std::function<void()>> userAction();
+    [[nodiscard]] bool userBusy() const;
+    // After a cycle over every row, or a retry of the rows without a report.
+    void planRefresh(bool everyRow);
+    [[nodiscard]] QDateTime nextRefreshDue() const;
+    void armRefresh();
+    void resumeRefresh();
+    void refreshByItself(bool everyRow);
+    void showNewerReport(int slot);
+    [[nodiscard]] QString refreshFailureText(const QList<int>& failed, bool notReached,
+                                             const QDateTime& at) const;
 
     // FetchView
     void setStatus(const QString& text) override;
@@ -108,4 +130,13 @@ private:
     frmTrayIcon* m_tray = nullptr;
     int m_cycle = 0; // a newer Update All makes an older, still waiting one stop
     bool m_quitting = false;
+    std::array<QDateTime, kSlots> m_readAt; // when each row's report came in
+
+    int m_userActions = 0;         // nested actions of the user under way
+    bool m_refreshWaiting = false; // an update came due and waits for the user
+    bool m_refreshing = false;     // an update is running
+    std::optional<std::chrono::minutes> m_refreshInterval; // none: never by itself
+    std::chrono::minutes m_retryDelay{1};
+    QDateTime m_nextRefresh; // every row again
+    QDateTime m_nextRetry;   // the rows without a report
 };

@@ -45,19 +45,47 @@ void ReportFetch::setState(State state) {
 }
 
 void ReportFetch::inform(const QString& text) {
-    if (!m_shutdown)
+    if (!m_shutdown && !m_quiet)
         m_boxes.inform(m_dialogParent, text);
 }
 
 bool ReportFetch::RequestReport(int slot, const QString& code, int optionIndex) {
+    return request(slot, code, optionIndex, false);
+}
+
+ReportFetch::Outcome ReportFetch::FetchQuietly(int slot, const QString& code) {
+    const int id = m_id + 1;
+    if (!request(slot, code, -1, true)) {
+        if (!current(id))
+            return Outcome::Replaced;
+        return m_state == State::Cancelled ? Outcome::Cancelled : Outcome::NotReached;
+    }
+    if (AwaitReply())
+        return Outcome::Stored;
+    if (!current(id))
+        return Outcome::Replaced;
+    switch (m_state) {
+    case State::Cancelled:
+        return Outcome::Cancelled;
+    case State::Receiving:
+        Abandon(); // a late close would store the reply behind the caller's back
+        return Outcome::Failed;
+    default:
+        return Outcome::Failed;
+    }
+}
+
+bool ReportFetch::request(int slot, const QString& code, int optionIndex, bool quiet) {
     const int id = ++m_id; // any earlier request is now stale
     emit wake();
     m_slot = slot;
     m_code = code;
     m_optionIndex = optionIndex;
+    m_quiet = quiet;
     m_state = State::Connecting;
 
-    BusyPointer::set(true);
+    if (!quiet) // the hourglass is for the user's own waits only
+        BusyPointer::set(true);
     m_port.Option = true;
     if (m_port.connected())
         m_port.setConnected(false);

@@ -30,6 +30,9 @@ public:
     [[nodiscard]] quint16 port() const { return m_server.serverPort(); }
     [[nodiscard]] QString address() const { return QStringLiteral("127.0.0.1:%1").arg(port()); }
 
+    // The server goes down: connections to its port are refused from now on.
+    void stopListening() { m_server.close(); }
+
     // Closes every open connection from the server's side.
     void closeAll() {
         for (const QPointer<QTcpSocket>& s : m_open)

@@ -1,0 +1,263 @@
+#include "BusyPointer.h"
+#include "CityRow.h"
+#include "ForecastPanel.h"
+#include "MainWindowFixture.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QLabel>
+#include <QMenu>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTest>
+
+// The window updates by itself through the refresh timer. The fixture's timer runs out only
+// when a test lets it, and its clock moves on by the same time.
+namespace {
+using Kind = ViewButton::Kind;
+using namespace std::chrono_literals;
+
+QByteArray report(const QByteArray& code, int temperature, const QByteArray& rest = {}) {
+    return "Weather Conditions at 9 AM CST on 14 DEC 26 for City " + code + ", XX.\r\n" +
+           QByteArray(40, '=') + "\r\n" + QByteArray::number(temperature) +
+           " 65% NW at 12 30.02 Light snow\r\n" + rest;
+}
+
+const QStringList kTwoCities{QStringLiteral("Lakeview, Vermont [LKV]"),
+                             QStringLiteral("Springfield, Illinois [SPI]")};
+
+QString status(MainWindowFixture& f) {
+    return f.window->findChild<QLabel*>(QStringLiteral("Status"))->text();
+}
+
+QString temperature(MainWindowFixture& f, int slot) {
+    return f.window->row(slot)->lblTemp->text();
+}
+
+// A time of the fixture's day as the status line writes it.
+QString at(int hour, int minute) {
+    return QLocale().toString(QTime(hour, minute), QLocale::ShortFormat);
+}
+} // namespace
+
+class TestRefresh : public QObject {
+    Q_OBJECT
+private slots:
+    void interval_data();
+    void interval();
+    void failedRowsKeepTheirReadings_data();
+    void failedRowsKeepTheirReadings();
+    void waitsForTheUser_data();
+    void waitsForTheUser();
+    void retriesRowsWithoutAReport();
+};
+
+void TestRefresh::interval_data() {
+    QTest::addColumn<QString>("setting"); // "absent" for none
+    QTest::addColumn<int>("minutes");     // 0: no update by itself
+    QTest::newRow("absent") << "absent" << 10;
+    QTest::newRow("never") << "0" << 0;
+    QTest::newRow("an hour") << "60" << 60;
+    QTest::newRow("too short") << "3" << 5;
+    QTest::newRow("negative") << "-20" << 5;
+    QTest::newRow("longer than a day") << "5000" << 1440;
+    QTest::newRow("not a number") << "soon" << 10;
+}
+
+void TestRefresh::interval() {
+    QFETCH(QString, setting);
+    QFETCH(int, minutes);
+    MainWindowFixture f;
+    if (setting != QLatin1String("absent"))
+        f.settings.WriteSetting(QStringLiteral("RefreshMinutes"), setting);
+    f.server.replyFor = [](const QByteArray& code) { return report(code, 40); };
+    f.window->RefreshCities();
+    if (minutes == 0) {
+        QVERIFY(!f.refreshTimer.delay);
+        return;
+    }
+    QCOMPARE(f.refreshTimer.delay,
+             std::optional<std::chrono::milliseconds>(std::chrono::minutes(minutes)));
+    QVERIFY(f.letRefreshComeDue());
+    QCOMPARE(f.server.requests.size(), 2);
+    QCOMPARE(f.refreshTimer.delay,
+             std::optional<std::chrono::milliseconds>(std::chrono::minutes(minutes)));
+}
+
+// An update that fails for a row tells nobody in a box: the row keeps what it showed and the
+// status line says since when; the rows that did get a newer report show it, and so does the
+// tray.
+void TestRefresh::failedRowsKeepTheirReadings_data() {
+    QTest::addColumn<bool>("serverDown"); // else the server answers Springfield with nothing
+    QTest::addColumn<QStringList>("temperatures");
+    QTest::addColumn<QString>("status");
+    QTest::addColumn<QString>("tip");
+    QTest::newRow("server down") << true << QStringList{"40", "50"}
+                                 << "Weather server not reached at " + at(9, 40) +
+                                        "; readings from " + at(9, 30)
+                                 << "modify Light snow, 40";
+    QTest::newRow("one city fails")
+        << false << QStringList{"41", "50"}
+        << "No new report for SPI at " + at(9, 40) + "; readings from " + at(9, 30)
+        << "modify Light snow, 41";
+}
+
+void TestRefresh::failedRowsKeepTheirReadings() {
+    QFETCH(bool, serverDown);
+    QFETCH(QStringList, temperatures);
+    QFETCH(QString, status);
+    QFETCH(QString, tip);
+    MainWindowFixture f(kTwoCities);
+    const QByteArray statement = "Special weather statement\r\n";
+    f.server.replyFor = [&](const QByteArray& code) {
+        return report(code, code == "LKV" ? 40 : 50, statement);
+    };
+    f.window->RefreshCities();
+    QCOMPARE(f.beep.count, 2);
+
+    QList<bool> busy;
+    f.server.replyFor = [&](const QByteArray& code) {
+        busy << BusyPointer::isOn();
+        return code == "LKV" ? report(code, 41, statement) : QByteArray();
+    };
+    if (serverDown)
+        f.server.stopListening();
+    QVERIFY(f.letRefreshComeDue());
+
+    QCOMPARE(f.boxes.texts, QStringList{});
+    QCOMPARE(busy, QList<bool>(serverDown ? 0 : 2, false)); // no hourglass for an update
+    QCOMPARE((QStringList{temperature(f, 0), temperature(f, 1)}), temperatures);
+    for (int slot = 0; slot < 2; ++slot) {
+        QVERIFY(!f.window->RawReport[size_t(slot)].empty());
+        QVERIFY(!f.window->ForecastText[size_t(slot)].empty());
+        QVERIFY(f.window->row(slot)->viewButton(Kind::Statement)->isEnabled());
+    }
+    QCOMPARE(f.beep.count, 2); // the statements were shown already
+    QCOMPARE(::status(f), status);
+    QCOMPARE(f.tray.calls.last(), tip);
+    QCOMPARE(f.refreshTimer.delay, std::optional<std::chrono::milliseconds>(10min));
+}
+
+// An update that comes due while the user is busy waits, and runs once the user is done.
+void TestRefresh::waitsForTheUser_data() {
+    QTest::addColumn<QString>("busyWith");
+    QTest::newRow("forecast panel") << "forecast panel";
+    QTest::newRow("text viewer") << "text viewer";
+    QTest::newRow("About box") << "About box";
+    QTest::newRow("message box") << "message box";
+    QTest::newRow("fetch") << "fetch";
+    QTest::newRow("city picker") << "city picker";
+}
+
+void TestRefresh::waitsForTheUser() {
+    QFETCH(QString, busyWith);
+    MainWindowFixture f(kTwoCities);
+    f.server.replyFor = [](const QByteArray& code) { return report(code, 40); };
+    f.window->RefreshCities();
+    QCOMPARE(f.server.requests.size(), 2);
+
+    // Lets the update come due at once and notes whether it started anything.
+    qsizetype requestsWhenDue = -1;
+    bool ranWhenDue = true;
+    const auto comeDue = [&] {
+        requestsWhenDue = f.server.requests.size();
+        QVERIFY(f.letRefreshComeDue());
+        // An update that ran would have made its requests before returning.
+        ranWhenDue = f.server.requests.size() != requestsWhenDue;
+    };
+    // The user's own requests, made while the update waited.
+    qsizetype userRequests = 0;
+    const auto closeModalSoon = [&] {
+        QTimer::singleShot(0, [&] {
+            comeDue();
+            QApplication::activeModalWidget()->close();
+        });
+    };
+
+    if (busyWith == QLatin1String("forecast panel")) {
+        f.window->selectViewButton(ViewButton{1, Kind::Forecast}.index());
+        QCoreApplication::processEvents(); // the click is over; the panel stays
+        comeDue();
+        f.window->panel()->cmdBack->click();
+    } else if (busyWith == QLatin1String("text viewer")) {
+        f.window->selectViewButton(ViewButton{0, Kind::FullText}.index());
+        QCoreApplication::processEvents(); // the click is over; the viewer stays
+        comeDue();
+        f.window->textViewer()->close();
+    } else if (busyWith == QLatin1String("About box")) {
+        closeModalSoon();
+        f.window->fileMenu()->findChild<QAction*>(QStringLiteral("mnuAbout"))->trigger();
+    } else if (busyWith == QLatin1String("city picker")) {
+        // Closing the picker runs Update All, after which no update is due any more.
+        closeModalSoon();
+        f.window->findChild<QPushButton*>(QStringLiteral("cmdOptions"))->click();
+        userRequests = 2;
+    } else {
+        // The user fetches a row again; its message box, or its wait, is open when the update
+        // comes due.
+        f.window->RawReport[0].clear();
+        f.window->ForecastText[0].clear();
+        f.window->row(0)->clear(Kind::Current);
+        if (busyWith == QLatin1String("message box")) {
+            f.server.mode = TestGopherServer::Mode::CloseAtOnce;
+            f.boxes.onInform = [&](const QString&) {
+                f.boxes.onInform = nullptr;
+                f.server.mode = TestGopherServer::Mode::Reply;
+                comeDue();
+            };
+        } else {
+            f.server.pieces = 3;
+            f.server.pieceDelayMs = 30;
+            QTimer::singleShot(10, comeDue);
+        }
+        f.window->selectViewButton(ViewButton{0, Kind::Current}.index());
+        userRequests = 1;
+    }
+    QVERIFY(requestsWhenDue >= 0);
+    QVERIFY(!ranWhenDue);
+    const qsizetype expected =
+        2 + userRequests + (busyWith == QLatin1String("city picker") ? 0 : 2);
+    QTRY_COMPARE(f.server.requests.size(), expected);
+    QTRY_VERIFY(f.refreshTimer.delay.has_value());
+    QCOMPARE(f.server.requests.size(), expected);
+}
+
+// A row without a report is tried again after one minute, then two, four, ... up to the
+// refresh interval; the tries ask for that row only.
+void TestRefresh::retriesRowsWithoutAReport() {
+    MainWindowFixture f(kTwoCities);
+    bool springfieldServed = false;
+    f.server.replyFor = [&](const QByteArray& code) {
+        return code == "LKV" || springfieldServed ? report(code, 40) : QByteArray();
+    };
+    f.window->RefreshCities();
+    QCOMPARE(f.boxes.texts.size(), 1); // the user's own cycle says so
+    QCOMPARE(temperature(f, 1), QStringLiteral("N/A"));
+
+    QList<qint64> waits;
+    QList<QByteArray> asked;
+    for (int i = 0; i < 5; ++i) {
+        waits << std::chrono::duration_cast<std::chrono::minutes>(*f.refreshTimer.delay).count();
+        const qsizetype before = f.server.requests.size();
+        QVERIFY(f.letRefreshComeDue());
+        QByteArray codes;
+        for (const QByteArray& request : f.server.requests.mid(before))
+            codes += TestGopherServer::codeOf(request);
+        asked << codes;
+    }
+    // Three tries, the whole update at ten minutes, and then one try an interval later.
+    QCOMPARE(waits, (QList<qint64>{1, 2, 4, 3, 10}));
+    QCOMPARE(asked, (QList<QByteArray>{"SPI", "SPI", "SPI", "LKVSPI", "LKVSPI"}));
+    QCOMPARE(f.boxes.texts.size(), 1);
+    QCOMPARE(
+        status(f),
+        QStringLiteral("No new report for SPI at %1; next try at %2").arg(at(9, 50), at(10, 0)));
+
+    springfieldServed = true;
+    QVERIFY(f.letRefreshComeDue());
+    QCOMPARE(temperature(f, 1), QStringLiteral("40"));
+    QCOMPARE(f.refreshTimer.delay, std::optional<std::chrono::milliseconds>(10min));
+}
+
+QTEST_MAIN(TestRefresh)
+#include "test_refresh.moc"
