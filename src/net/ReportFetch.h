@@ -72,8 +72,9 @@ private:
         Failed,
         Cancelled,
         TooLarge,
-        Reset, // the connection was reset: what arrived is not a whole report
-        Empty, // the server closed without sending anything
+        Reset,    // the connection was reset: what arrived is not a whole report
+        Empty,    // the server closed without sending anything
+        NoReport, // the server's whole answer holds no report (an error text, say)
     };
 
     // Runs the interface until `done` holds, the request is replaced, or the deadline passes.
@@ -86,7 +87,7 @@ private:
     void onDisconnected(int statusCode);
     void inform(const QString& text);
     bool failConnection();
-    bool failReply(const QString& reason);
+    bool failReply(const QString& message);
 
     FetchView& m_view;
     MessageBoxes& m_boxes;
@@ -103,6 +104,7 @@ private:
     QString m_code;
     bool m_quiet = false;   // the request in flight tells nobody of a failure
     QString m_connectError; // why the attempt failed, for its one message
+    QString m_answer;       // the first line of an answer that held no report
     std::string m_received;
     bool m_shutdown = false;
 };

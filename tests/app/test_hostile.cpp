@@ -75,8 +75,9 @@ void TestHostile::floodIsCutAtTheLimit() {
 
     // A report of exactly the limit is still taken.
     f.boxes.texts.clear();
-    f.server.replyFor = [](const QByteArray&) {
-        return QByteArray(ReportFetch::kMaxReportBytes, 'z');
+    f.server.replyFor = [](const QByteArray& code) {
+        const QByteArray start = TestGopherServer::reportFor(code);
+        return start + QByteArray(ReportFetch::kMaxReportBytes - start.size(), 'z');
     };
     f.window->RefreshCities();
     QVERIFY(f.boxes.texts.isEmpty());

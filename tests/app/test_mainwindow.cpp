@@ -50,7 +50,8 @@ class TestMainWindow : public QObject {
 private slots:
     void sendsTheRequestLine();
     void storesAReplyInPiecesWhole();
-    void emptyReplyFetchesAgain();
+    void replyWithoutAReport_data();
+    void replyWithoutAReport();
     void refusedConnection_data();
     void refusedConnection();
     void replyThatNeverEnds();
@@ -85,10 +86,10 @@ void TestMainWindow::sendsTheRequestLine() {
 
 void TestMainWindow::storesAReplyInPiecesWhole() {
     MainWindowFixture f;
-    QByteArray reply;
+    QByteArray bytes;
     for (int i = 0; i < 256; ++i)
-        reply.append(char(i)); // every byte value, NUL and Latin-1 included
-    reply.append("\r\nend\r\n");
+        bytes.append(char(i)); // every byte value, NUL and Latin-1 included
+    const QByteArray reply = TestGopherServer::reportFor("LKV", 40, bytes + "\r\nend\r\n");
     f.server.replyFor = [&](const QByteArray&) { return reply; };
     f.server.pieces = 5;
     f.server.pieceDelayMs = 20;
@@ -96,31 +97,58 @@ void TestMainWindow::storesAReplyInPiecesWhole() {
     QCOMPARE(QByteArray::fromStdString(f.window->RawReport[0]), reply);
 }
 
-// An empty reply is no report: nothing is parsed, the row keeps what it showed, the user
-// hears why, and the next click fetches again.
-void TestMainWindow::emptyReplyFetchesAgain() {
-    MainWindowFixture f;
-    f.window->RefreshCities();
-    QCOMPARE(f.window->row(0)->lblTemp->text(), QStringLiteral("0"));
-    f.window->row(0)->lblTemp->setText(QStringLiteral("71"));
+// A reply without a report is not kept and nothing is read from it: the row keeps its reset
+// captions, the user hears why, and the next click fetches again.
+void TestMainWindow::replyWithoutAReport_data() {
+    QTest::addColumn<QByteArray>("reply");
+    QTest::addColumn<QString>("box");
+    const QString noReport = QStringLiteral("No report for LKV on the weather server.");
+    QTest::newRow("empty") << QByteArray()
+                           << QStringLiteral(
+                                  "Can't get forecast for LKV: the server sent nothing.");
+    // As gophernicus and pygopherd answer for a missing file (the interop test asks them).
+    QTest::newRow("gophernicus's error")
+        << QByteArray("Error: File or directory not found! (null)\r\n" + QByteArray(67, '_') +
+                      "\r\n\r\n   Gophered by Gophernicus/3.1.1\r\n")
+        << noReport + "\r\nError: File or directory not found! (null)";
+    QTest::newRow("Gopher error line")
+        << QByteArray(
+               "3'/0/um-weather/LKV.DAT' does not exist (no handler found)\t\terror.host\t1\r\n")
+        << noReport + "\r\n3'/0/um-weather/LKV.DAT' does not exist (no handler found)";
+    QTest::newRow("long line, cut")
+        << QByteArray(300, 'x') << noReport + "\r\n" + QString(97, QLatin1Char('x')) + "...";
+    QTest::newRow("empty first line") << QByteArray("\r\nNot here.\r\n") << noReport;
+    QTest::newRow("header without a ruled line")
+        << TestGopherServer::reportFor("LKV").replace('=', '-')
+        << noReport + "\r\nWeather Conditions at 9 AM CST on 14 DEC 26 for City LKV, XX.";
+    QTest::newRow("no observation")
+        << QByteArray(
+               "Weather at 9 AM on 14 DEC 26 for City LKV, XX.\r\n=====\r\n\r\nMore text\r\n")
+        << noReport + "\r\nWeather at 9 AM on 14 DEC 26 for City LKV, XX.";
+}
 
-    f.server.mode = TestGopherServer::Mode::CloseAtOnce;
-    f.window->RawReport[0].clear();
-    f.window->ForecastText[0].clear();
-    f.window->row(0)->clear(Kind::Current);
-    f.window->selectViewButton(ViewButton{0, Kind::Current}.index());
+void TestMainWindow::replyWithoutAReport() {
+    QFETCH(QByteArray, reply);
+    QFETCH(QString, box);
+    MainWindowFixture f;
+    answerEveryCodeWith(f, reply);
+    f.window->RefreshCities();
     QVERIFY(f.window->RawReport[0].empty());
-    QCOMPARE(f.boxes.texts,
-             QStringList{QStringLiteral("Can't get forecast for LKV: the server sent nothing.")});
-    QCOMPARE(f.window->row(0)->lblTemp->text(), QStringLiteral("71"));
+    QVERIFY(f.window->ForecastText[0].empty());
+    QCOMPARE(f.boxes.texts, QStringList{box});
+    CityRow* row = f.window->row(0);
+    QCOMPARE(row->lblState->text(), QStringLiteral("Lakeview")); // as the cycle set it
+    for (QLabel* label : {row->lblDateTime, row->lblTemp, row->lblHumidity, row->lblWind,
+                          row->lblPressure, row->lblCurrent})
+        QCOMPARE(label->text(), QStringLiteral("N/A"));
     QCOMPARE(status(*f.window), QStringLiteral("Click \"a Button\" to get a forecast"));
-    QVERIFY(!f.window->row(0)->viewButton(Kind::Current)->isChecked());
+    QVERIFY(!row->viewButton(Kind::Current)->isChecked());
     QVERIFY(!BusyPointer::isOn());
 
-    f.server.mode = TestGopherServer::Mode::Reply;
+    answerEveryCodeWith(f, TestGopherServer::reportFor("LKV"));
     f.window->selectViewButton(ViewButton{0, Kind::FullText}.index());
-    QCOMPARE(f.server.requests.size(), 3);
-    QCOMPARE(f.window->RawReport[0], std::string("Report for LKV\r\n"));
+    QCOMPARE(f.server.requests.size(), 2);
+    QCOMPARE(QByteArray::fromStdString(f.window->RawReport[0]), TestGopherServer::reportFor("LKV"));
 }
 
 // A failed attempt is told once, at once, and the status line never claims a connection.
@@ -179,11 +207,12 @@ void TestMainWindow::replyThatNeverEnds() {
 
     // The server closes later: the reply is still kept for that city, without a new fetch.
     f.server.closeAll();
-    QTRY_COMPARE(f.window->RawReport[0], std::string("Report for LKV\r\n"));
+    QTRY_COMPARE(QByteArray::fromStdString(f.window->RawReport[0]),
+                 TestGopherServer::reportFor("LKV"));
     QCOMPARE(status(*f.window), QStringLiteral("Click a \"Button\" to get a forecast"));
     f.window->selectViewButton(ViewButton{0, Kind::Current}.index());
     QCOMPARE(f.server.requests.size(), 1);
-    QCOMPARE(f.window->row(0)->lblTemp->text(), QStringLiteral("0"));
+    QCOMPARE(f.window->row(0)->lblTemp->text(), QStringLiteral("40"));
 }
 
 void TestMainWindow::cancelInEachWait_data() {
@@ -226,8 +255,12 @@ void TestMainWindow::cycleFetchesInSlotOrder() {
                                 "0/um-weather/DTW.DAT\n"}));
     for (int i = 0; i < frmCirrovane::kSlots; ++i)
         QCOMPARE(f.window->row(i)->isVisibleTo(f.window.get()), i < 3);
-    QCOMPARE(f.window->row(1)->lblState->text(), QStringLiteral("Springfield"));
-    QCOMPARE(f.window->row(2)->lblTemp->text(), QStringLiteral("0"));
+    // Each row shows its own city's report.
+    for (int i = 0; i < 3; ++i)
+        QCOMPARE(f.window->row(i)->lblState->text(),
+                 QStringLiteral("City ") + f.window->CityCode[size_t(i)]);
+    QCOMPARE(f.window->CityCode[1], QStringLiteral("SPI"));
+    QCOMPARE(f.window->row(2)->lblTemp->text(), QStringLiteral("40"));
     QCOMPARE(f.window->CityIndex, 0);
 }
 

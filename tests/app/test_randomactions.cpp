@@ -41,7 +41,8 @@ void TestRandomActions::actionsInsideWaits() {
         for (int i = 0; i < frmCirrovane::kSlots; ++i) {
             const std::string& report = f.window->RawReport[size_t(i)];
             if (!report.empty() &&
-                report != "Report for " + f.window->CityCode[size_t(i)].toStdString() + "\r\n")
+                QByteArray::fromStdString(report) !=
+                    TestGopherServer::reportFor(f.window->CityCode[size_t(i)].toLatin1()))
                 violations << QStringLiteral("%1: slot %2 holds %3")
                                   .arg(when)
                                   .arg(i)

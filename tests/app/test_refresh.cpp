@@ -18,9 +18,7 @@ using Kind = ViewButton::Kind;
 using namespace std::chrono_literals;
 
 QByteArray report(const QByteArray& code, int temperature, const QByteArray& rest = {}) {
-    return "Weather Conditions at 9 AM CST on 14 DEC 26 for City " + code + ", XX.\r\n" +
-           QByteArray(40, '=') + "\r\n" + QByteArray::number(temperature) +
-           " 65% NW at 12 30.02 Light snow\r\n" + rest;
+    return TestGopherServer::reportFor(code, temperature, rest);
 }
 
 const QStringList kTwoCities{QStringLiteral("Lakeview, Vermont [LKV]"),
@@ -88,22 +86,24 @@ void TestRefresh::interval() {
 // status line says since when; the rows that did get a newer report show it, and so does the
 // tray.
 void TestRefresh::failedRowsKeepTheirReadings_data() {
-    QTest::addColumn<bool>("serverDown"); // else the server answers Springfield with nothing
+    QTest::addColumn<QString>("springfield"); // what the server does for it in the update
     QTest::addColumn<QStringList>("temperatures");
     QTest::addColumn<QString>("status");
     QTest::addColumn<QString>("tip");
-    QTest::newRow("server down") << true << QStringList{"40", "50"}
-                                 << "Weather server not reached at " + at(9, 40) +
-                                        "; readings from " + at(9, 30)
+    const QString since = "; readings from " + at(9, 30);
+    QTest::newRow("server down") << "server down" << QStringList{"40", "50"}
+                                 << "Weather server not reached at " + at(9, 40) + since
                                  << "modify Light snow, 40";
-    QTest::newRow("one city fails")
-        << false << QStringList{"41", "50"}
-        << "No new report for SPI at " + at(9, 40) + "; readings from " + at(9, 30)
-        << "modify Light snow, 41";
+    QTest::newRow("empty reply") << "empty reply" << QStringList{"41", "50"}
+                                 << "No new report for SPI at " + at(9, 40) + since
+                                 << "modify Light snow, 41";
+    QTest::newRow("no report") << "no report" << QStringList{"41", "50"}
+                               << "No new report for SPI at " + at(9, 40) + since
+                               << "modify Light snow, 41";
 }
 
 void TestRefresh::failedRowsKeepTheirReadings() {
-    QFETCH(bool, serverDown);
+    QFETCH(QString, springfield);
     QFETCH(QStringList, temperatures);
     QFETCH(QString, status);
     QFETCH(QString, tip);
@@ -118,8 +118,13 @@ void TestRefresh::failedRowsKeepTheirReadings() {
     QList<bool> busy;
     f.server.replyFor = [&](const QByteArray& code) {
         busy << BusyPointer::isOn();
-        return code == "LKV" ? report(code, 41, statement) : QByteArray();
+        if (code == "LKV")
+            return report(code, 41, statement);
+        return springfield == QLatin1String("no report")
+                   ? QByteArray("Error: File or directory not found! (null)\r\n")
+                   : QByteArray();
     };
+    const bool serverDown = springfield == QLatin1String("server down");
     if (serverDown)
         f.server.stopListening();
     QVERIFY(f.letRefreshComeDue());
