@@ -29,6 +29,7 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QRegularExpression>
 #include <QScreen>
 #include <QTimer>
 #include <algorithm>
@@ -581,22 +582,25 @@ void frmCirrovane::refreshByItself(bool everyRow) {
         QMetaObject::invokeMethod(this, &frmCirrovane::resumeRefresh, Qt::QueuedConnection);
     });
     const QDateTime started = m_services.clock.now();
+    QList<int> rows;
+    for (int i = 0; i < NumCities; ++i)
+        if (everyRow || RawReport[size_t(i)].empty())
+            rows << i;
     QList<int> failed;
     bool notReached = false;
-    for (int i = 0; i < NumCities; ++i) {
-        if (!everyRow && !RawReport[size_t(i)].empty())
-            continue;
+    for (qsizetype k = 0; k < rows.size() && !notReached; ++k) {
         if (userBusy()) {
             // The user started something during the last fetch: start over once it is done.
             m_refreshWaiting = true;
             return;
         }
-        const ReportFetch::Outcome outcome = m_fetch->FetchQuietly(i, CityCode[size_t(i)]);
+        const int slot = rows[k];
+        const ReportFetch::Outcome outcome = m_fetch->FetchQuietly(slot, CityCode[size_t(slot)]);
         if (m_quitting || cycle != m_cycle)
             return;
         switch (outcome) {
         case ReportFetch::Outcome::Stored:
-            showNewerReport(i);
+            showNewerReport(slot);
             break;
         case ReportFetch::Outcome::Replaced: // the user's own fetch took over
             m_refreshWaiting = true;
@@ -606,12 +610,13 @@ void frmCirrovane::refreshByItself(bool everyRow) {
             planRefresh(everyRow);
             return;
         case ReportFetch::Outcome::NotReached:
+            // The server is down: the other rows would only wait as long for nothing.
             notReached = true;
-            failed << i;
+            failed << rows.mid(k);
             break;
         case ReportFetch::Outcome::NoReport:
         case ReportFetch::Outcome::Failed:
-            failed << i;
+            failed << slot;
             break;
         }
     }
@@ -636,25 +641,29 @@ void frmCirrovane::showNewerReport(int slot) {
         m_services.beep.beep();
 }
 
-// "Weather server not reached at 10:42; readings from 10:32": what failed, when, and how
-// old the readings are that the failed rows still show (or when the next try comes, for
-// rows that have none).
+// "Server not reached at 10:42; readings from 10:32": what failed, when, and how old the
+// readings are that the failed rows still show (or when the next try comes, for rows that
+// have none). Short enough for the status line in every locale's time format.
 QString frmCirrovane::refreshFailureText(const QList<int>& failed, bool notReached,
                                          const QDateTime& at) const {
     const QDateTime now = m_services.clock.now();
     const auto when = [&now](const QDateTime& t) {
-        return t.date() == now.date() ? QLocale().toString(t.time(), QLocale::ShortFormat)
-                                      : QLocale().toString(t, QLocale::ShortFormat);
+        // The locale's short time to the minute: the C locale's own has seconds.
+        QString format = QLocale().timeFormat(QLocale::ShortFormat);
+        format.remove(QRegularExpression(QStringLiteral("[:.]s+")));
+        const QString time = QLocale().toString(t.time(), format);
+        if (t.date() == now.date())
+            return time;
+        return QLocale().toString(t.date(), QLocale::ShortFormat) + QLatin1Char(' ') + time;
     };
     QString text;
     if (notReached)
-        text = QStringLiteral("Weather server not reached at %1").arg(when(at));
+        text = QStringLiteral("Server not reached at %1").arg(when(at));
     else if (failed.size() == 1)
         text =
             QStringLiteral("No new report for %1 at %2").arg(CityCode[size_t(failed[0])], when(at));
     else
-        text =
-            QStringLiteral("No new reports for %1 cities at %2").arg(failed.size()).arg(when(at));
+        text = QStringLiteral("%1 cities not updated at %2").arg(failed.size()).arg(when(at));
     QDateTime oldest;
     for (const int slot : failed) {
         const QDateTime& readAt = m_readAt[size_t(slot)];

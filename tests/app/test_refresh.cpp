@@ -32,15 +32,12 @@ QString temperature(MainWindowFixture& f, int slot) {
     return f.window->row(slot)->lblTemp->text();
 }
 
-// A time of the fixture's day as the status line writes it.
-QString at(int hour, int minute) {
-    return QLocale().toString(QTime(hour, minute), QLocale::ShortFormat);
-}
 } // namespace
 
 class TestRefresh : public QObject {
     Q_OBJECT
 private slots:
+    void initTestCase() { QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates)); }
     void interval_data();
     void interval();
     void failedRowsKeepTheirReadings_data();
@@ -87,23 +84,32 @@ void TestRefresh::interval() {
 // tray.
 void TestRefresh::failedRowsKeepTheirReadings_data() {
     QTest::addColumn<QString>("springfield"); // what the server does for it in the update
+    QTest::addColumn<QLocale>("locale");
     QTest::addColumn<QStringList>("temperatures");
     QTest::addColumn<QString>("status");
     QTest::addColumn<QString>("tip");
-    const QString since = "; readings from " + at(9, 30);
-    QTest::newRow("server down") << "server down" << QStringList{"40", "50"}
-                                 << "Weather server not reached at " + at(9, 40) + since
+    const QLocale us(QLocale::English, QLocale::UnitedStates);
+    QTest::newRow("server down") << "server down" << us << QStringList{"40", "50"}
+                                 << "Server not reached at 9:40 AM; readings from 9:30 AM"
                                  << "modify Light snow, 40";
-    QTest::newRow("empty reply") << "empty reply" << QStringList{"41", "50"}
-                                 << "No new report for SPI at " + at(9, 40) + since
+    QTest::newRow("empty reply") << "empty reply" << us << QStringList{"41", "50"}
+                                 << "No new report for SPI at 9:40 AM; readings from 9:30 AM"
                                  << "modify Light snow, 41";
-    QTest::newRow("no report") << "no report" << QStringList{"41", "50"}
-                               << "No new report for SPI at " + at(9, 40) + since
+    QTest::newRow("no report") << "no report" << us << QStringList{"41", "50"}
+                               << "No new report for SPI at 9:40 AM; readings from 9:30 AM"
                                << "modify Light snow, 41";
+    QTest::newRow("both empty") << "both empty" << us << QStringList{"40", "50"}
+                                << "2 cities not updated at 9:40 AM; readings from 9:30 AM"
+                                << "modify Light snow, 40";
+    // The C locale's short time has seconds; the status line has no room for them.
+    QTest::newRow("C locale") << "server down" << QLocale::c() << QStringList{"40", "50"}
+                              << "Server not reached at 09:40; readings from 09:30"
+                              << "modify Light snow, 40";
 }
 
 void TestRefresh::failedRowsKeepTheirReadings() {
     QFETCH(QString, springfield);
+    QFETCH(QLocale, locale);
     QFETCH(QStringList, temperatures);
     QFETCH(QString, status);
     QFETCH(QString, tip);
@@ -118,7 +124,7 @@ void TestRefresh::failedRowsKeepTheirReadings() {
     QList<bool> busy;
     f.server.replyFor = [&](const QByteArray& code) {
         busy << BusyPointer::isOn();
-        if (code == "LKV")
+        if (code == "LKV" && springfield != QLatin1String("both empty"))
             return report(code, 41, statement);
         return springfield == QLatin1String("no report")
                    ? QByteArray("Error: File or directory not found! (null)\r\n")
@@ -127,7 +133,10 @@ void TestRefresh::failedRowsKeepTheirReadings() {
     const bool serverDown = springfield == QLatin1String("server down");
     if (serverDown)
         f.server.stopListening();
-    QVERIFY(f.letRefreshComeDue());
+    QLocale::setDefault(locale);
+    const bool ran = f.letRefreshComeDue();
+    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+    QVERIFY(ran);
 
     QCOMPARE(f.boxes.texts, QStringList{});
     QCOMPARE(busy, QList<bool>(serverDown ? 0 : 2, false)); // no hourglass for an update
@@ -254,9 +263,7 @@ void TestRefresh::retriesRowsWithoutAReport() {
     QCOMPARE(waits, (QList<qint64>{1, 2, 4, 3, 10}));
     QCOMPARE(asked, (QList<QByteArray>{"SPI", "SPI", "SPI", "LKVSPI", "LKVSPI"}));
     QCOMPARE(f.boxes.texts.size(), 1);
-    QCOMPARE(
-        status(f),
-        QStringLiteral("No new report for SPI at %1; next try at %2").arg(at(9, 50), at(10, 0)));
+    QCOMPARE(status(f), QStringLiteral("No new report for SPI at 9:50 AM; next try at 10:00 AM"));
 
     springfieldServed = true;
     QVERIFY(f.letRefreshComeDue());
