@@ -65,28 +65,6 @@ constexpr int kRightButtonDown = 516;
 constexpr quint32 kViewerBlack = 0x000000;
 constexpr quint32 kViewerRed = 0x0000FF;
 
-// Updates by themselves: every RefreshMinutes (absent 10, 0 never, else 5 to 1440), and
-// rows without a report sooner, one minute after the last try and twice as long each time.
-constexpr std::chrono::minutes kDefaultRefresh{10};
-constexpr std::chrono::minutes kShortestRefresh{5};
-constexpr std::chrono::minutes kLongestRefresh{24 * 60};
-constexpr std::chrono::minutes kFirstRetry{1};
-
-std::optional<std::chrono::minutes> refreshInterval(const QString& setting) {
-    bool number = false;
-    const qlonglong minutes = setting.trimmed().toLongLong(&number);
-    if (!number)
-        return kDefaultRefresh;
-    if (minutes == 0)
-        return std::nullopt;
-    return std::chrono::minutes(
-        std::clamp<qlonglong>(minutes, kShortestRefresh.count(), kLongestRefresh.count()));
-}
-
-QDateTime later(const QDateTime& t, std::chrono::minutes by) {
-    return t.addSecs(std::chrono::duration_cast<std::chrono::seconds>(by).count());
-}
-
 // Labels show a report's CR LF pairs as line breaks.
 QString caption(const std::string& text) {
     return QString::fromLatin1(text).replace(QLatin1String("\r\n"), QLatin1String("\n"));
@@ -248,7 +226,7 @@ void frmCirrovane::RefreshCities() {
     const auto acting = userAction();
     const int cycle = ++m_cycle;
     m_fetch->Abandon();
-    m_retryDelay = kFirstRetry;
+    m_refreshPlan.restartTries();
     for (;;) {
         ViewKind = Kind::Current;
         NumCities = 0;
@@ -525,53 +503,41 @@ bool frmCirrovane::userBusy() const {
 }
 
 void frmCirrovane::planRefresh(bool everyRow) {
-    m_refreshInterval =
-        refreshInterval(m_services.settings.ReadSetting(QStringLiteral("RefreshMinutes")));
-    if (!m_refreshInterval || NumCities == 0 || m_quitting) {
-        m_services.refreshTimer.stop();
-        m_nextRefresh = m_nextRetry = QDateTime();
-        return;
-    }
-    const QDateTime now = m_services.clock.now();
-    if (everyRow || !m_nextRefresh.isValid())
-        m_nextRefresh = later(now, *m_refreshInterval);
     const bool missing = std::any_of(RawReport.begin(), RawReport.begin() + NumCities,
                                      [](const std::string& report) { return report.empty(); });
-    if (missing) {
-        m_nextRetry = later(now, m_retryDelay);
-        m_retryDelay = std::min(2 * m_retryDelay, *m_refreshInterval);
-    } else {
-        m_nextRetry = QDateTime();
-        m_retryDelay = kFirstRetry;
+    m_refreshPlan.plan(m_services.clock.now(),
+                       RefreshPlan::intervalFrom(
+                           m_services.settings.ReadSetting(QStringLiteral("RefreshMinutes"))),
+                       everyRow, missing);
+    if (!m_refreshPlan.planned() || NumCities == 0 || m_quitting) {
+        m_services.refreshTimer.stop();
+        return;
     }
     armRefresh();
 }
 
-QDateTime frmCirrovane::nextRefreshDue() const {
-    return m_nextRetry.isValid() && m_nextRetry < m_nextRefresh ? m_nextRetry : m_nextRefresh;
-}
-
 void frmCirrovane::armRefresh() {
-    // A clock set back must not put the next update further off than one interval.
-    const qint64 wait = std::clamp<qint64>(m_services.clock.now().msecsTo(nextRefreshDue()), 0,
-                                           std::chrono::milliseconds(*m_refreshInterval).count());
-    m_services.refreshTimer.start(std::chrono::milliseconds(wait), [this] {
+    m_services.refreshTimer.start(m_refreshPlan.wait(m_services.clock.now()), [this] {
         m_refreshWaiting = true;
         resumeRefresh();
     });
 }
 
 void frmCirrovane::resumeRefresh() {
-    if (!m_refreshWaiting || m_refreshing || m_quitting || userBusy() || !m_refreshInterval)
+    if (!m_refreshWaiting || m_refreshing || m_quitting || userBusy() || !m_refreshPlan.planned())
         return;
     m_refreshWaiting = false;
-    const QDateTime now = m_services.clock.now();
-    if (m_nextRefresh.isValid() && now >= m_nextRefresh)
+    switch (m_refreshPlan.due(m_services.clock.now())) {
+    case RefreshPlan::Due::EveryRow:
         refreshByItself(true);
-    else if (m_nextRetry.isValid() && now >= m_nextRetry)
+        break;
+    case RefreshPlan::Due::MissingRows:
         refreshByItself(false);
-    else
+        break;
+    case RefreshPlan::Due::Nothing:
         armRefresh(); // woken early
+        break;
+    }
 }
 
 void frmCirrovane::refreshByItself(bool everyRow) {
@@ -672,5 +638,5 @@ QString frmCirrovane::refreshFailureText(const QList<int>& failed, bool notReach
     }
     if (oldest.isValid())
         return text + QStringLiteral("; readings from ") + when(oldest);
-    return text + QStringLiteral("; next try at ") + when(nextRefreshDue());
+    return text + QStringLiteral("; next try at ") + when(m_refreshPlan.next());
 }

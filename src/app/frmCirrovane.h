@@ -13,6 +13,7 @@
 
 #include "AppServices.h"
 #include "FetchView.h"
+#include "RefreshPlan.h"
 #include "ViewButton.h"
 #include "frmText.h"
 
@@ -22,10 +23,8 @@
 #include <QScopeGuard>
 #include <QWidget>
 #include <array>
-#include <chrono>
 #include <functional>
 #include <memory>
-#include <optional>
 #include <string>
 
 class CityRow;
@@ -105,7 +104,6 @@ private:
     [[nodiscard]] bool userBusy() const;
     // After a cycle over every row, or a retry of the rows without a report.
     void planRefresh(bool everyRow);
-    [[nodiscard]] QDateTime nextRefreshDue() const;
     void armRefresh();
     void resumeRefresh();
     void refreshByItself(bool everyRow);
@@ -135,8 +133,5 @@ private:
     int m_userActions = 0;         // nested actions of the user under way
     bool m_refreshWaiting = false; // an update came due and waits for the user
     bool m_refreshing = false;     // an update is running
-    std::optional<std::chrono::minutes> m_refreshInterval; // none: never by itself
-    std::chrono::minutes m_retryDelay{1};
-    QDateTime m_nextRefresh; // every row again
-    QDateTime m_nextRetry;   // the rows without a report
+    RefreshPlan m_refreshPlan;
 };

@@ -77,8 +77,9 @@ private:
         NoReport, // the server's whole answer holds no report (an error text, say)
     };
 
-    // Runs the interface until `done` holds, the request is replaced, or the deadline passes.
+    // RequestReport; a quiet request shows no box and no busy pointer.
     bool request(int slot, const QString& code, int optionIndex, bool quiet);
+    // Runs the interface until `done` holds, the request is replaced, or the deadline passes.
     template <typename Done> void waitUntil(Done done, std::chrono::milliseconds timeout, int id);
     [[nodiscard]] bool current(int id) const { return id == m_id && !m_shutdown; }
     void setState(State state);

@@ -1,5 +1,7 @@
 #include "Timer.h"
 
+#include <utility>
+
 SystemTimer::SystemTimer() {
     m_timer.setSingleShot(true);
     m_timer.setTimerType(Qt::VeryCoarseTimer);
