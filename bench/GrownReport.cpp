@@ -1,6 +1,7 @@
 #include "GrownReport.h"
 
 #include "ForecastPhrases.h"
+#include "PeriodHeadings.h"
 #include "SampleDate.h"
 #include "StationRandom.h"
 
@@ -63,8 +64,8 @@ private:
 const LocationRecord* FullStation(std::span<const LocationRecord> stations) {
     for (const LocationRecord& station : stations) {
         const samplegen::SampleReport r = samplegen::MakeSampleReport(station, kReportDate);
-        if (r.statementKind != samplegen::StatementKind::None && r.extended &&
-            r.periods.size() >= 3)
+        if (r.fields.StatementKind != StatementKind::None && r.fields.Extended &&
+            r.fields.Periods.size() >= 3)
             return &station;
     }
     return nullptr;
@@ -75,22 +76,23 @@ std::string GrownReport(const samplegen::SampleReport& sample, std::size_t bytes
     // Where each piece of text ends: after a period's line, and before the blank line that
     // closes the statement.
     std::vector<std::size_t> ends;
-    for (const samplegen::SamplePeriod& period : sample.periods) {
-        const std::string line = " " + period.heading + "..." + period.text + std::string(kCrLf);
+    for (const ReportPeriod& period : sample.fields.Periods) {
+        const std::string line =
+            layout::HeadingMarker(period.Heading) + period.Text + std::string(kCrLf);
         const std::size_t at = text.find(line);
         if (at != std::string::npos)
             ends.push_back(at + line.size());
     }
-    if (!sample.statement.empty()) {
-        const std::size_t at = text.find(sample.statement);
+    if (const std::string& statement = sample.fields.Statement; !statement.empty()) {
+        const std::size_t at = text.find(statement);
         if (at != std::string::npos)
-            ends.push_back(at + sample.statement.size() - kCrLf.size());
+            ends.push_back(at + statement.size() - kCrLf.size());
     }
     if (ends.empty() || text.size() >= bytes)
         return text;
 
     std::map<std::size_t, std::string> added;
-    WrappedLines lines(sample.code, sample.temperature);
+    WrappedLines lines(sample.code, std::stoi(sample.fields.Temperature));
     std::size_t size = text.size();
     for (std::size_t k = 0; size < bytes; k = (k + 1) % ends.size()) {
         const std::string line = lines.next() + std::string(kCrLf);

@@ -5,7 +5,7 @@
 // gateway's work never delays a reply and only the gateway's own time is measured.
 
 #include "FakeWeatherApi.h"
-#include "GatewayPass.h"
+#include "Gateway.h"
 #include "LocationsFile.h"
 #include "StationIds.h"
 
@@ -48,16 +48,8 @@ int main(int argc, char** argv) {
         [&] {
             api = new FakeWeatherApi(QStringLiteral(CIRROVANE_TEST_DATA "/gateway"));
             api->setDelay(std::chrono::milliseconds(50));
-            for (const PassStation& s : stations) {
-                const QString path = QStringLiteral("/stations/") + s.stationId;
-                api->serveFile(path, QStringLiteral("station-KSPI.json"));
-                api->serveFile(path + QStringLiteral("/observations/latest"),
-                               QStringLiteral("obs-KSPI-latest.json"));
-            }
-            api->serveFile(QStringLiteral("/zones/forecast/ILZ051/forecast"),
-                           QStringLiteral("forecast-14.json"));
-            api->serveFile(QStringLiteral("/alerts/active?zone=ILZ051"),
-                           QStringLiteral("alerts-special.json"));
+            for (const PassStation& s : stations)
+                api->serveStation(s.stationId, QStringLiteral("special"), QStringLiteral("KSPI"));
         },
         Qt::BlockingQueuedConnection);
     const QString base = api->baseUrl();
@@ -66,19 +58,20 @@ int main(int argc, char** argv) {
         QDateTime::fromString(QStringLiteral("2026-12-24T21:00:00Z"), Qt::ISODate);
     QTemporaryDir dir;
     for (int round = 1; round <= 2; ++round) {
-        ApiSettings settings;
-        settings.base = QUrl(base);
-        settings.userAgent = QStringLiteral("Cirrovane-gateway/bench (bench@example.org)");
-        settings.cacheFolder = dir.filePath(QStringLiteral(".gateway-cache/http"));
-        settings.now = [now] { return now; };
-        ApiClient client(settings);
-        GatewayPass pass(client, dir.path(), stations, [now] { return now; });
-        QSignalSpy finished(&pass, &GatewayPass::finished);
+        GatewayConfig config;
+        config.outDir = dir.path();
+        config.api = QUrl(base);
+        config.contact = QStringLiteral("bench@example.org");
+        config.stations = stations;
+        config.now = [now] { return now; };
+        Gateway gateway(std::move(config));
+        QSignalSpy finished(&gateway, &Gateway::passFinished);
         QElapsedTimer timer;
         timer.start();
-        pass.start();
+        gateway.startPass();
         finished.wait(600000);
         const double wall = static_cast<double>(timer.nsecsElapsed()) / 1e6;
+        const ApiClient& client = gateway.api();
         const double floor = static_cast<double>(client.requestsSent()) * 50.0 / 4.0;
         std::printf("pass%d_stations=%zu\npass%d_wall_ms=%.0f\npass%d_floor_ms=%.0f\n"
                     "pass%d_ratio=%.3f\npass%d_requests=%llu\npass%d_bytes=%llu\n"
@@ -87,7 +80,7 @@ int main(int argc, char** argv) {
                     floor > 0 ? wall / floor : 0.0, round,
                     static_cast<unsigned long long>(client.requestsSent()), round,
                     static_cast<unsigned long long>(client.bytesRead()), round,
-                    qPrintable(PassSummary(pass.outcomes())));
+                    qPrintable(gateway.summary()));
     }
     QMetaObject::invokeMethod(
         &serverContext, [api] { delete api; }, Qt::BlockingQueuedConnection);

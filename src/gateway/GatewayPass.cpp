@@ -1,70 +1,44 @@
 #include "GatewayPass.h"
 
+#include "ApiPaths.h"
+#include "GatewayLog.h"
+#include "ObservationFill.h"
 #include "ReportFile.h"
 
 #include <QDir>
-#include <QFile>
-#include <QJsonArray>
-#include <QSaveFile>
 
 namespace cirrovane::gateway {
 
 namespace {
 
-struct StationMeta {
-    QTimeZone zone;
-    QString forecastZone;
-};
-
-QString MetaPath(const QString& outDir, const QString& stationId) {
-    return outDir + QStringLiteral("/.gateway-cache/stations/") + stationId +
-           QStringLiteral(".json");
-}
-
-std::optional<StationMeta> ReadMeta(const QJsonObject& station) {
-    const QJsonObject p = station.value("properties").toObject();
-    StationMeta meta{QTimeZone(p.value("timeZone").toString().toUtf8()),
-                     p.value("forecast").toString().section(QLatin1Char('/'), -1)};
-    if (!meta.zone.isValid() || meta.forecastZone.isEmpty())
-        return std::nullopt;
-    return meta;
-}
-
-// The station's time zone and forecast zone never change: read once, kept for later passes.
-std::optional<StationMeta> LoadMeta(const QString& path) {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return std::nullopt;
-    return ReadMeta(QJsonDocument::fromJson(file.readAll()).object());
-}
-
-void SaveMeta(const QString& path, const StationMeta& meta) {
-    QDir().mkpath(QFileInfo(path).path());
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return;
-    const QJsonObject p{{"timeZone", QString::fromUtf8(meta.zone.id())},
-                        {"forecast", QStringLiteral("/zones/forecast/") + meta.forecastZone}};
-    file.write(QJsonDocument(QJsonObject{{"properties", p}}).toJson(QJsonDocument::Compact));
-    file.commit();
+// The record a reply holds, or none when the request failed or its reply was refused; the
+// first failure of a station is the reason the summary gives.
+template <typename T>
+std::optional<T> Take(const ApiReply& reply, Parsed<T> (*read)(const QJsonDocument&),
+                      const char* what, QString& failure) {
+    Parsed<T> parsed = reply.ok() ? read(reply.json) : Parsed<T>::refused(reply.reason);
+    if (!parsed.value && failure.isEmpty())
+        failure = QLatin1String(what) + QStringLiteral(": ") + parsed.refusal;
+    return std::move(parsed.value);
 }
 
 } // namespace
 
 struct GatewayPass::Work {
     std::size_t index = 0;
-    StationMeta meta;
+    StationInfo station;
     int pending = 0;
     QString failure;
     Observation observation;
-    QJsonObject forecast;
-    QJsonObject alerts;
+    ZoneForecast forecast;
+    std::vector<Alert> alerts;
 };
 
-GatewayPass::GatewayPass(ApiClient& api, QString outDir, std::vector<PassStation> stations,
-                         std::function<QDateTime()> now, QObject* parent)
-    : QObject(parent), m_api(api), m_outDir(std::move(outDir)), m_stations(std::move(stations)),
-      m_now(std::move(now)) {}
+GatewayPass::GatewayPass(ApiClient& api, StationLookup& lookup, QString reportDir,
+                         std::vector<PassStation> stations, std::function<QDateTime()> now,
+                         QObject* parent)
+    : QObject(parent), m_api(api), m_lookup(lookup), m_reportDir(std::move(reportDir)),
+      m_stations(std::move(stations)), m_now(std::move(now)) {}
 
 bool GatewayPass::anyKept() const {
     return std::any_of(m_outcomes.begin(), m_outcomes.end(), [](const StationOutcome& o) {
@@ -75,7 +49,9 @@ bool GatewayPass::anyKept() const {
 void GatewayPass::start() {
     m_outcomes.assign(m_stations.size(), {});
     m_done = 0;
-    QDir().mkpath(m_outDir + QStringLiteral("/um-weather"));
+    // Should this fail, each report's write fails and the summary names its path.
+    if (!QDir().mkpath(m_reportDir))
+        qCWarning(lcGateway).noquote() << "cannot make the report folder" << m_reportDir;
     if (m_stations.empty()) {
         QMetaObject::invokeMethod(this, &GatewayPass::finished, Qt::QueuedConnection);
         return;
@@ -99,69 +75,49 @@ void GatewayPass::startStation(std::size_t index) {
     }
     auto work = std::make_shared<Work>();
     work->index = index;
-    const QString metaPath = MetaPath(m_outDir, station.stationId);
-    if (const auto meta = LoadMeta(metaPath)) {
-        work->meta = *meta;
-        fetchReadings(work);
-        return;
-    }
-    m_api.get(QStringLiteral("/stations/") + station.stationId, [this, work,
-                                                                 metaPath](const ApiReply& reply) {
-        const auto meta = reply.ok ? ReadMeta(reply.json.object()) : std::nullopt;
-        if (!meta) {
-            const QString why = reply.ok ? QStringLiteral("station has no time zone "
-                                                          "or forecast zone")
-                                         : reply.error;
-            conclude(work->index, StationOutcome::Status::Kept, QStringLiteral("station: ") + why);
-            return;
-        }
-        SaveMeta(metaPath, *meta);
-        work->meta = *meta;
+    m_lookup.find(station.stationId, [this, work](const Parsed<StationInfo>& found) {
+        if (!found.value)
+            return conclude(work->index, StationOutcome::Status::Kept,
+                            QStringLiteral("station: ") + found.refusal);
+        work->station = *found.value;
         fetchReadings(work);
     });
 }
 
 void GatewayPass::fetchReadings(const std::shared_ptr<Work>& work) {
-    const QString station = QStringLiteral("/stations/") + m_stations[work->index].stationId;
-    const QString zone = work->meta.forecastZone;
-    auto failed = [work](const char* what, const ApiReply& reply) {
-        if (!reply.ok && work->failure.isEmpty())
-            work->failure = QLatin1String(what) + QStringLiteral(": ") + reply.error;
-        return !reply.ok;
-    };
+    const QString stationId = m_stations[work->index].stationId;
+    const QString zone = work->station.forecastZone;
     auto settle = [this, work] {
         if (--work->pending == 0)
             completeStation(work);
     };
     work->pending = 3;
-    m_api.get(station + QStringLiteral("/observations/latest"),
-              [this, work, failed, settle, station](const ApiReply& reply) {
-                  if (failed("observation", reply))
-                      return settle();
-                  work->observation = ReadObservation(reply.json.object());
-                  if (!work->observation.incomplete())
-                      return settle();
-                  m_api.get(station + QStringLiteral("/observations?limit=12"),
-                            [this, work, failed, settle](const ApiReply& history) {
-                                if (!failed("earlier observations", history))
-                                    work->observation = FillFromHistory(
-                                        work->observation,
-                                        history.json.object().value("features").toArray(), m_now());
-                                settle();
-                            });
-              });
-    m_api.get(QStringLiteral("/zones/forecast/") + zone + QStringLiteral("/forecast"),
-              [work, failed, settle](const ApiReply& reply) {
-                  if (!failed("forecast", reply))
-                      work->forecast = reply.json.object();
-                  settle();
-              });
-    m_api.get(QStringLiteral("/alerts/active?zone=") + zone,
-              [work, failed, settle](const ApiReply& reply) {
-                  if (!failed("alerts", reply))
-                      work->alerts = reply.json.object();
-                  settle();
-              });
+    m_api.get(paths::LatestObservation(stationId), [this, work, settle,
+                                                    stationId](const ApiReply& reply) {
+        auto latest = Take(reply, ReadObservation, "observation", work->failure);
+        if (!latest)
+            return settle();
+        work->observation = std::move(*latest);
+        if (!work->observation.incomplete())
+            return settle();
+        m_api.get(
+            paths::RecentObservations(stationId), [this, work, settle](const ApiReply& history) {
+                if (const auto earlier =
+                        Take(history, ReadObservations, "earlier observations", work->failure))
+                    work->observation = FillFromHistory(work->observation, *earlier, m_now());
+                settle();
+            });
+    });
+    m_api.get(paths::ZoneForecast(zone), [work, settle](const ApiReply& reply) {
+        if (auto forecast = Take(reply, ReadZoneForecast, "forecast", work->failure))
+            work->forecast = std::move(*forecast);
+        settle();
+    });
+    m_api.get(paths::ActiveAlerts(zone), [work, settle](const ApiReply& reply) {
+        if (auto alerts = Take(reply, ReadAlerts, "alerts", work->failure))
+            work->alerts = std::move(*alerts);
+        settle();
+    });
 }
 
 void GatewayPass::completeStation(const std::shared_ptr<Work>& work) {
@@ -169,12 +125,13 @@ void GatewayPass::completeStation(const std::shared_ptr<Work>& work) {
     if (!work->failure.isEmpty())
         return conclude(work->index, Status::Kept, work->failure);
     const PassStation& station = m_stations[work->index];
-    const ComposedReport report = ComposeReport(station.place, work->meta.zone, work->observation,
-                                                work->forecast, work->alerts, m_now());
+    const ComposedReport report =
+        ComposeReport(station.place, work->station.zone, work->observation, work->forecast,
+                      work->alerts, m_now());
     if (!report.text)
         return conclude(work->index, Status::Kept, report.reason);
     const QString path =
-        m_outDir + QStringLiteral("/um-weather/") + station.place.code + QStringLiteral(".DAT");
+        m_reportDir + QLatin1Char('/') + station.place.code + QStringLiteral(".DAT");
     switch (WriteReportFile(path, *report.text)) {
     case WriteResult::Written:
         return conclude(work->index, Status::Written, {});

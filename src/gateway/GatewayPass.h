@@ -1,12 +1,12 @@
 #pragma once
-// One pass over the chosen stations: fetch, convert, and put each report in place, or keep
-// the old one and say why.
+// One pass over the chosen stations: fetch, read, compose, and put each report in place, or
+// keep the old one and say why.
 
 #include "ApiClient.h"
+#include "StationLookup.h"
 #include "StationReport.h"
 
 #include <QObject>
-#include <QTimeZone>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -28,10 +28,10 @@ struct StationOutcome {
 class GatewayPass : public QObject {
     Q_OBJECT
 public:
-    // `outDir` receives um-weather/CODE.DAT; station metadata is kept in
-    // outDir/.gateway-cache/stations.
-    GatewayPass(ApiClient& api, QString outDir, std::vector<PassStation> stations,
-                std::function<QDateTime()> now, QObject* parent = nullptr);
+    // `reportDir` receives CODE.DAT.
+    GatewayPass(ApiClient& api, StationLookup& lookup, QString reportDir,
+                std::vector<PassStation> stations, std::function<QDateTime()> now,
+                QObject* parent = nullptr);
 
     void start();
 
@@ -53,7 +53,8 @@ private:
     void conclude(std::size_t index, StationOutcome::Status status, const QString& reason);
 
     ApiClient& m_api;
-    QString m_outDir;
+    StationLookup& m_lookup;
+    QString m_reportDir;
     std::vector<PassStation> m_stations;
     std::function<QDateTime()> m_now;
     std::vector<StationOutcome> m_outcomes;

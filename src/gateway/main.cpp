@@ -2,8 +2,8 @@
 // API, once or every so often, for a Gopher server to serve.
 
 #include "DataFilePath.h"
+#include "Gateway.h"
 #include "GatewayOptions.h"
-#include "GatewayPass.h"
 #include "LocationsFile.h"
 #include "StationIds.h"
 
@@ -61,43 +61,38 @@ int main(int argc, char** argv) {
                           .arg(locations ? idsPath : locationsPath));
         return 2;
     }
+    GatewayConfig config;
     QStringList unknown;
-    const std::vector<PassStation> stations = SelectStations(
-        ReadLocations(locations->toStdString()), ReadStationIds(*ids), o.stations, unknown);
+    config.stations = SelectStations(ReadLocations(locations->toStdString()), ReadStationIds(*ids),
+                                     o.stations, unknown);
     if (!unknown.isEmpty()) {
         Print(stderr, QStringLiteral("cirrovane-gateway: not in the city list: %1\n")
                           .arg(unknown.join(QLatin1Char(','))));
         return 2;
     }
-
-    ApiSettings settings;
-    settings.base = o.api;
-    settings.cacheFolder = o.outDir + QStringLiteral("/.gateway-cache/http");
-    settings.userAgent =
-        QStringLiteral("Cirrovane-gateway/%1 (%2)")
-            .arg(QLatin1String(CIRROVANE_VERSION),
-                 o.contact.isEmpty() ? QStringLiteral("no contact given") : o.contact);
-    ApiClient api(settings);
-    GatewayPass pass(api, o.outDir, stations, [] { return QDateTime::currentDateTimeUtc(); });
+    config.outDir = o.outDir;
+    config.api = o.api;
+    config.contact = o.contact;
+    Gateway gateway(std::move(config));
     const bool terminal = ::isatty(STDERR_FILENO) != 0;
     QObject::connect(
-        &pass, &GatewayPass::stationDone, &app,
+        &gateway, &Gateway::stationDone, &app,
         [terminal](int done, int total, const QString& code) {
             if (terminal)
                 Print(stderr,
                       QStringLiteral("\rstation %1 of %2 (%3)   ").arg(done).arg(total).arg(code));
         });
-    QObject::connect(&pass, &GatewayPass::finished, &app, [&] {
+    QObject::connect(&gateway, &Gateway::passFinished, &app, [&] {
         if (terminal)
             Print(stderr, QStringLiteral("\n"));
         Print(stdout, QDateTime::currentDateTime().toString(Qt::ISODate) + QLatin1Char(' ') +
-                          PassSummary(pass.outcomes()) + QLatin1Char('\n'));
+                          gateway.summary() + QLatin1Char('\n'));
         if (!o.every) {
-            QCoreApplication::exit(pass.anyKept() ? 1 : 0);
+            QCoreApplication::exit(gateway.anyKept() ? 1 : 0);
             return;
         }
-        QTimer::singleShot(*o.every, &pass, &GatewayPass::start);
+        QTimer::singleShot(*o.every, &gateway, &Gateway::startPass);
     });
-    QTimer::singleShot(0, &pass, &GatewayPass::start);
+    QTimer::singleShot(0, &gateway, &Gateway::startPass);
     return QCoreApplication::exec();
 }

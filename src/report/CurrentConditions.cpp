@@ -1,6 +1,7 @@
 #include "CurrentConditions.h"
 
 #include "LeadingNumber.h"
+#include "ReportMarkers.h"
 #include "SplitFields.h"
 #include "TextOps.h"
 
@@ -10,6 +11,7 @@ namespace cirrovane {
 
 using text::cut;
 using text::cutToEnd;
+using text::length;
 using text::Pos;
 using text::search;
 using text::trimmed;
@@ -26,28 +28,32 @@ CurrentConditions ReadCurrentConditions(std::string_view report) {
     std::int16_t commaPos = 0; // kept in 16 bits: a comma further on than 32767 is not taken
     std::string obsLine;
     std::array<std::string, 10> fields;
-    constexpr std::string_view crlf = "\r\n";
+    constexpr std::string_view crlf = layout::kLineEnd;
+    // Each header word is followed by one further character (the space) before its piece.
+    constexpr Pos timeFrom = length(layout::kTimeWord) + 1;
+    constexpr Pos dateFrom = length(layout::kDateWord) + 1;
+    constexpr Pos cityFrom = length(layout::kCityWord) + 1;
 
     // Header: "... at <time> on <date> for <city>, <state>".
-    pos1 = *search(report, " at", 1);
-    if (auto p = search(report, " on", pos1))
+    pos1 = *search(report, layout::kTimeWord, 1);
+    if (auto p = search(report, layout::kDateWord, pos1))
         pos2 = *p;
-    if (auto p = search(report, " for", pos2))
+    if (auto p = search(report, layout::kCityWord, pos2))
         pos3 = *p;
-    if (auto p = search(report, ",", pos3); p && *p <= 32767)
+    if (auto p = search(report, layout::kCityEnd, pos3); p && *p <= 32767)
         commaPos = static_cast<std::int16_t>(*p);
 
-    const auto date = cut(report, pos2 + 4, pos3 - pos2 - 4);
-    const auto time = cut(report, pos1 + 4, pos2 - pos1 - 4);
+    const auto date = cut(report, pos2 + dateFrom, pos3 - pos2 - dateFrom);
+    const auto time = cut(report, pos1 + timeFrom, pos2 - pos1 - timeFrom);
     if (date && time)
         out.DateTime = std::string(*date) + std::string(crlf) + std::string(*time);
-    if (auto city = cut(report, pos3 + 5, commaPos - pos3 - 5))
+    if (auto city = cut(report, pos3 + cityFrom, commaPos - pos3 - cityFrom))
         out.CityName = std::string(*city);
 
     // Observation line: the line after the first ruled line that follows the comma. A
     // missing ruled line still adds 3, which starts the line at the report's third character.
     bool ruled = false;
-    if (auto p = search(report, "=\r\n", commaPos)) {
+    if (auto p = search(report, layout::kRuleEnd, commaPos)) {
         pos1 = *p + 3;
         ruled = *p != 0;
     }
@@ -78,8 +84,8 @@ CurrentConditions ReadCurrentConditions(std::string_view report) {
     out.Pressure = fields[5];
     out.Conditions =
         std::string(trimmed(fields[6] + " " + fields[7] + " " + fields[8] + " " + fields[9]));
-    out.HasStatement = *search(report, "Special weather statement", 1) != 0 ||
-                       *search(report, "Winter weather statement", 1) != 0;
+    out.HasStatement = *search(report, layout::kSpecialMarker, 1) != 0 ||
+                       *search(report, layout::kWinterMarker, 1) != 0;
     out.ForecastText = std::string(*cutToEnd(report, pos2 + 2));
     return out;
 }

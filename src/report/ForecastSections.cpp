@@ -1,6 +1,8 @@
 #include "ForecastSections.h"
 
+#include "PeriodHeadings.h"
 #include "ProperCase.h"
+#include "ReportMarkers.h"
 #include "TextOps.h"
 
 namespace cirrovane {
@@ -31,24 +33,28 @@ struct Pieces {
 };
 
 Pieces cutPieces(std::string_view f) {
-    Pos s = *search(f, "Special weather statement", 1);
+    using namespace layout;
+    Pos s = *search(f, kSpecialMarker, 1);
     if (s == 0)
-        s = *search(f, "Winter weather statement", 1);
-    const Pos e = *search(f, "State extended forecast", 1);
-    Pos n = *search(f, "The National Weather Service data", 1);
+        s = *search(f, kWinterMarker, 1);
+    const Pos e = *search(f, kExtendedMarker, 1);
+    Pos n = *search(f, kEndMarker, 1);
     if (n == 0)
         n = length(f) - 2;
+    // The first position after the piece that the extended forecast follows, or after the last
+    // piece when there is no extended forecast.
+    const Pos beforeExtended = e == 0 ? n : e - kBeforeExtended + 1;
 
     Pieces p;
-    // The layout has fixed-width banners between the pieces; the offsets skip them.
     if (s == 0)
-        p.body = trimmed(cutOrEmpty(f, 1, (e == 0 ? n : e - 61) - 1));
+        p.body = trimmed(cutOrEmpty(f, 1, beforeExtended - 1));
     else
-        p.body = trimmed(cutOrEmpty(f, 1, s - 64));
+        p.body = trimmed(cutOrEmpty(f, 1, s - kBeforeStatement));
     if (s != 0)
-        p.statement = trimmed(cutOrEmpty(f, s + 71, (e == 0 ? n : e - 61) - s - 71));
+        p.statement =
+            trimmed(cutOrEmpty(f, s + kAfterStatement, beforeExtended - s - kAfterStatement));
     if (e != 0)
-        p.extended = trimmed(cutOrEmpty(f, e + 91, n - e - 91));
+        p.extended = trimmed(cutOrEmpty(f, e + kAfterExtended, n - e - kAfterExtended));
     return p;
 }
 
@@ -60,14 +66,14 @@ std::string headingText(std::string_view entry) {
 } // namespace
 
 std::array<std::string, 17> ForecastHeadingTable(int todayWeekday) {
-    static constexpr std::array<std::string_view, 7> kWeekdays{
-        "MONDAY", "TUESDAY", "WEDNESDAY", "THURSDAY", "FRIDAY", "SATURDAY", "SUNDAY"};
-    std::array<std::string, 17> table{" TODAY...", " AFTERNOON...", " TONIGHT..."};
-    const long long today = ((static_cast<long long>(todayWeekday) - 1) % 7 + 7) % 7;
+    using namespace layout;
+    std::array<std::string, 17> table{HeadingMarker(kToday), HeadingMarker(kAfternoon),
+                                      HeadingMarker(kTonight)};
     for (std::size_t n = 1; n <= 7; ++n) {
-        const std::string name(kWeekdays[static_cast<std::size_t>(today + n) % 7]);
-        table[2 * n + 1] = " " + name + "...";
-        table[2 * n + 2] = " " + name + " NIGHT...";
+        const std::string_view name =
+            WeekdayName(static_cast<long long>(todayWeekday) + static_cast<long long>(n));
+        table[2 * n + 1] = HeadingMarker(name);
+        table[2 * n + 2] = HeadingMarker(NightHeading(name));
     }
     return table;
 }

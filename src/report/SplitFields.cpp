@@ -1,25 +1,15 @@
 #include "SplitFields.h"
 
+#include "AsciiText.h"
+
 #include <algorithm>
 #include <cstddef>
 
 namespace cirrovane {
 
-namespace {
-
-bool spellsDefault(std::string_view s) {
-    constexpr std::string_view word = "DEFAULT";
-    return s.size() == word.size() &&
-           std::equal(s.begin(), s.end(), word.begin(), [](char a, char b) {
-               return (a >= 'a' && a <= 'z' ? static_cast<char>(a - 'a' + 'A') : a) == b;
-           });
-}
-
-} // namespace
-
 bool SplitFields(std::string_view text, std::int16_t& fieldCount, std::span<std::string> fields,
                  std::int16_t maxFields, std::string& delimiter, std::int16_t spaceSeparates) {
-    if (spellsDefault(delimiter))
+    if (layout::EqualIgnoringAsciiCase(delimiter, "DEFAULT"))
         delimiter = " ";
     fieldCount = 0;
     // Callers promise 0 <= maxFields <= fields.size(); holding to the smaller keeps a broken

@@ -13,7 +13,7 @@ namespace cirrovane::text {
 
 using Pos = std::int64_t;
 
-[[nodiscard]] inline Pos length(std::string_view s) {
+[[nodiscard]] constexpr Pos length(std::string_view s) {
     return static_cast<Pos>(s.size());
 }
 

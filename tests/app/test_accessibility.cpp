@@ -1,19 +1,10 @@
 #include "CityRow.h"
 #include "MainWindowFixture.h"
+#include "TestFiles.h"
 
 #include <QAccessible>
 #include <QLabel>
 #include <QTest>
-
-namespace {
-QByteArray readReport(const char* name) {
-    QFile file(QStringLiteral(CIRROVANE_TEST_DATA "/reports/") + QLatin1String(name));
-    if (!file.open(QIODevice::ReadOnly))
-        qFatal("missing fixture %s", name);
-    return file.readAll();
-}
-
-} // namespace
 
 class TestAccessibility : public QObject {
     Q_OBJECT
@@ -52,7 +43,8 @@ void TestAccessibility::rowNames() {
     QFETCH(QString, what);
     MainWindowFixture f({QStringLiteral("Lincoln Land, Illinois [SPI]"),
                          QStringLiteral("Lakeview, Vermont [LKV]")});
-    const QByteArray springfield = readReport("springfield.txt");
+    const QByteArray springfield =
+        cirrovane::test::ReadFixture(QStringLiteral("reports/springfield.txt"));
     f.server.replyFor = [&](const QByteArray& code) {
         return code == "SPI" ? springfield : QByteArray("no report here\r\n");
     };

@@ -1,4 +1,5 @@
 #include "MainWindowFixture.h"
+#include "TestFiles.h"
 #include "frmAbout.h"
 #include "frmOptions.h"
 
@@ -7,6 +8,8 @@
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScopeGuard>
+#include <QStyle>
 #include <QStyleFactory>
 #include <QTest>
 #include <algorithm>
@@ -150,15 +153,21 @@ void TestDarkPalette::textsStayLegible() {
     QFETCH(QString, style);
     QFETCH(QString, window);
     QFETCH(QStringList, among);
+    // The style and palette are the whole application's: the next row and test start from
+    // the ones this one found.
+    const auto restore = qScopeGuard(
+        [oldStyle = QApplication::style()->name(), oldPalette = QApplication::palette()] {
+            QApplication::setStyle(oldStyle);
+            QApplication::setPalette(oldPalette);
+        });
     QApplication::setStyle(QStyleFactory::create(style));
     QApplication::setPalette(DarkPalette());
 
     // A fetched row, a statement and a stamp: every kind of text the main window shows.
     MainWindowFixture f(
         {QStringLiteral("Springfield, Illinois [SPI]"), QStringLiteral("Lakeview, Vermont [LKV]")});
-    QFile report(QStringLiteral(CIRROVANE_TEST_DATA "/app/statement.txt"));
-    QVERIFY(report.open(QIODevice::ReadOnly));
-    const QByteArray bytes = report.readAll();
+    const QByteArray bytes = cirrovane::test::ReadFixture(QStringLiteral("app/statement.txt"));
+    QVERIFY(!bytes.isEmpty());
     f.server.replyFor = [&](const QByteArray&) { return bytes; };
     f.window->show();
     f.window->RefreshCities();
@@ -175,7 +184,8 @@ void TestDarkPalette::textsStayLegible() {
         shown = f.window->textViewer();
     } else if (window == QLatin1String("picker")) {
         picker.emplace(f.settings, f.boxes,
-                       QStringLiteral(CIRROVANE_TEST_DATA "/locations/small.txt"), f.window.get());
+                       cirrovane::test::FixturePath(QStringLiteral("locations/small.txt")),
+                       f.window.get());
         shown = &*picker;
     } else if (window == QLatin1String("About box")) {
         about.emplace(f.window.get());

@@ -3,6 +3,7 @@
 #include "ForecastPanel.h"
 #include "MainWindowFixture.h"
 #include "StallingListener.h"
+#include "TestFiles.h"
 
 #include <QApplication>
 #include <QDialog>
@@ -14,12 +15,8 @@
 #include <QTest>
 
 namespace {
-QByteArray readFixture(const QString& name) {
-    QFile file(QStringLiteral(CIRROVANE_TEST_DATA "/app/") + name);
-    if (!file.open(QIODevice::ReadOnly))
-        qFatal("missing fixture %s", qPrintable(name));
-    return file.readAll();
-}
+
+using cirrovane::test::ReadFixture;
 
 using Kind = ViewButton::Kind;
 
@@ -266,7 +263,7 @@ void TestMainWindow::cycleFetchesInSlotOrder() {
 
 void TestMainWindow::fetchedReportFillsItsRow() {
     MainWindowFixture f({QStringLiteral("Springfield, Illinois [SPI]")});
-    const QByteArray report = readFixture(QStringLiteral("statement.txt"));
+    const QByteArray report = ReadFixture(QStringLiteral("app/statement.txt"));
     f.server.replyFor = [&](const QByteArray&) { return report; };
     f.window->RefreshCities();
     CityRow* row = f.window->row(0);
@@ -294,7 +291,7 @@ void TestMainWindow::fetchedReportFillsItsRow() {
 
 void TestMainWindow::forecastPanelOpensAndCloses() {
     MainWindowFixture f(kThreeCities);
-    answerEveryCodeWith(f, readFixture(QStringLiteral("statement.txt")));
+    answerEveryCodeWith(f, ReadFixture(QStringLiteral("app/statement.txt")));
     f.window->RefreshCities();
     ForecastPanel* panel = f.window->panel();
     CityRow* row0 = f.window->row(0);
@@ -338,7 +335,7 @@ void TestMainWindow::periodHeadingsWhateverTheLocale() {
     const QLocale before;
     QLocale::setDefault(locale);
     MainWindowFixture f; // its clock reads Monday, 14 December 2026
-    answerEveryCodeWith(f, readFixture(QStringLiteral("statement.txt")));
+    answerEveryCodeWith(f, ReadFixture(QStringLiteral("app/statement.txt")));
     f.window->RefreshCities();
     f.window->selectViewButton(ViewButton{0, Kind::Forecast}.index());
     QLocale::setDefault(before);
@@ -352,7 +349,7 @@ void TestMainWindow::periodHeadingsWhateverTheLocale() {
 
 void TestMainWindow::textViewerReturnsToCurrentConditions() {
     MainWindowFixture f(kThreeCities);
-    answerEveryCodeWith(f, readFixture(QStringLiteral("statement.txt")));
+    answerEveryCodeWith(f, ReadFixture(QStringLiteral("app/statement.txt")));
     f.window->RefreshCities();
 
     f.window->selectViewButton(ViewButton{2, Kind::Statement}.index());

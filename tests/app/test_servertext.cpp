@@ -6,6 +6,7 @@
 #include "ForecastSections.h"
 #include "MainWindowFixture.h"
 #include "MessageBoxes.h"
+#include "ReportLayout.h"
 #include "SystemTrayService.h"
 
 #include <QAbstractTextDocumentLayout>
@@ -72,10 +73,23 @@ void addHostileTexts() {
     QTest::newRow("table") << QStringLiteral("<table><tr><td>1</td></tr></table>");
 }
 
+// A report with the text as its city, its conditions and the end of its issue time.
 QByteArray reportWith(const QString& text) {
-    const QByteArray t = text.toLatin1();
-    return "Weather at 4 PM CST on 05 FEB 97 for " + t + ", IL\r\n=====\r\n28 65% NW at 12 30.02 " +
-           t + "\r\n\r\nZONE FORECAST\r\n330 PM " + t + "\r\n TONIGHT...SNOW.\r\n";
+    const std::string t = text.toLatin1().toStdString();
+    cirrovane::ReportFields r;
+    r.CityName = t;
+    r.StateAbbreviation = "IL";
+    r.TimeText = "4 PM CST";
+    r.DateText = "05 FEB 97";
+    r.Temperature = "28";
+    r.Humidity = "65%";
+    r.WindDirection = "NW";
+    r.WindSpeed = "12";
+    r.Pressure = "30.02";
+    r.Conditions = t;
+    r.IssueTime = "330 PM " + t;
+    r.Periods = {{"TONIGHT", "SNOW."}};
+    return QByteArray::fromStdString(cirrovane::LayOutReport(r));
 }
 
 } // namespace

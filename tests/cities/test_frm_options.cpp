@@ -1,5 +1,6 @@
 #include "RecordingMessageBoxes.h"
 #include "SettingsStore.h"
+#include "TestFiles.h"
 #include "Twips.h"
 #include "frmOptions.h"
 
@@ -340,7 +341,7 @@ private slots:
 
 private:
     [[nodiscard]] static QString fixture() {
-        return QStringLiteral(CIRROVANE_TEST_DATA "/locations/small.txt");
+        return cirrovane::test::FixturePath(QStringLiteral("locations/small.txt"));
     }
 
     void store(const QStringList& cities) {

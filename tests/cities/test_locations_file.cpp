@@ -1,6 +1,6 @@
 #include "LocationsFile.h"
+#include "TestFiles.h"
 
-#include <QFile>
 #include <QRegularExpression>
 #include <QSet>
 #include <QTest>
@@ -76,9 +76,8 @@ private slots:
     // The list shipped with the application: one well-formed record a line, every state
     // and the District of Columbia in one alphabetical run each, and unique keys.
     void shippedFile() {
-        QFile file(QStringLiteral(CIRROVANE_SHIPPED_LOCATIONS));
-        QVERIFY2(file.open(QIODevice::ReadOnly), qPrintable(file.errorString()));
-        const QByteArray bytes = file.readAll();
+        const QByteArray bytes =
+            cirrovane::test::ReadFile(QStringLiteral(CIRROVANE_SHIPPED_LOCATIONS));
         QVERIFY(bytes.endsWith('\n'));
         QVERIFY(!bytes.contains('\r'));
 

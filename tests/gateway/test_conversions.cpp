@@ -1,12 +1,9 @@
-// Unit conversions, Latin-1 text, observation fields and forecast headings: the pure parts
-// of the gateway.
+// Unit conversions, Latin-1 text and forecast headings: composing a report's parts.
 
 #include "Conversions.h"
 #include "ForecastHeadings.h"
 #include "Latin1Text.h"
-#include "Observation.h"
 
-#include <QJsonDocument>
 #include <QTest>
 
 using namespace cirrovane;
@@ -21,8 +18,6 @@ private slots:
     void compassPoints();
     void latin1_data();
     void latin1();
-    void observationUnits_data();
-    void observationUnits();
     void headingsByTimeOfDay_data();
     void headingsByTimeOfDay();
     void fourteenPeriodsFillFourBoxesAndTheExtendedLine();
@@ -96,36 +91,6 @@ void TestConversions::latin1() {
 
 // The service's names at four times of day on Thursday 24 December 2026 (Christmas on
 // Friday), and the headings the forecast panel finds in order.
-void TestConversions::observationUnits_data() {
-    QTest::addColumn<QByteArray>("properties");
-    // The current schema's units and flags, and those of older replies ("unit:", "qc:",
-    // wind in m/s): the same readings either way.
-    QTest::newRow("wmoUnit") << QByteArray(
-        R"("temperature":{"unitCode":"wmoUnit:degC","value":-3.9,"qualityControl":"V"},)"
-        R"("windSpeed":{"unitCode":"wmoUnit:km_h-1","value":18,"qualityControl":"V"},)"
-        R"("barometricPressure":{"unitCode":"wmoUnit:Pa","value":101660,"qualityControl":"V"})");
-    QTest::newRow("unit, qc:, m/s") << QByteArray(
-        R"("temperature":{"unitCode":"unit:degC","value":-3.9,"qualityControl":"qc:V"},)"
-        R"("windSpeed":{"unitCode":"unit:m_s-1","value":5,"qualityControl":"qc:V"},)"
-        R"("barometricPressure":{"unitCode":"unit:Pa","value":101660,"qualityControl":"qc:V"})");
-    QTest::newRow("sea level, hPa, degF") << QByteArray(
-        R"("temperature":{"unitCode":"wmoUnit:degF","value":24.98},)"
-        R"("windSpeed":{"unitCode":"wmoUnit:km_h-1","value":18},)"
-        R"("barometricPressure":{"unitCode":"wmoUnit:Pa","value":null,"qualityControl":"Z"},)"
-        R"("seaLevelPressure":{"unitCode":"wmoUnit:hPa","value":1016.6})");
-}
-
-void TestConversions::observationUnits() {
-    QFETCH(QByteArray, properties);
-    const QJsonDocument doc = QJsonDocument::fromJson("{\"properties\":{" + properties + "}}");
-    QVERIFY(doc.isObject());
-    const Observation o = ReadObservation(doc.object());
-    QVERIFY(o.celsius && o.windKmh && o.pressurePascal);
-    QCOMPARE(qRound(*o.celsius * 10), -39);
-    QCOMPARE(qRound(*o.windKmh), 18);
-    QCOMPARE(qRound(*o.pressurePascal), 101660);
-}
-
 void TestConversions::headingsByTimeOfDay_data() {
     QTest::addColumn<QStringList>("names");
     QTest::addColumn<QStringList>("headings");
@@ -151,10 +116,10 @@ void TestConversions::headingsByTimeOfDay() {
     const auto assigned = AssignHeadings(periods, QDate(2026, 12, 24));
     QStringList got;
     for (const ReportPeriod& p : assigned)
-        got << QString::fromStdString(p.heading);
+        got << QString::fromStdString(p.Heading);
     QCOMPARE(got, headings);
     if (names.first() == "Overnight") // its text leads the TODAY box, nothing is lost
-        QCOMPARE(assigned.front().text,
+        QCOMPARE(assigned.front().Text,
                  std::string("OVERNIGHT: Overnight text. TODAY: Thursday text."));
 }
 

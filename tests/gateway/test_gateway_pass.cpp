@@ -5,14 +5,15 @@
 #include "CurrentConditions.h"
 #include "FakeWeatherApi.h"
 #include "ForecastSections.h"
-#include "GatewayPass.h"
+#include "Gateway.h"
 #include "GatewayTestSupport.h"
 #include "LocationsFile.h"
 #include "StationIds.h"
 #include "StationReport.h"
 
-#include <QJsonArray>
+#include <QDirIterator>
 #include <QMap>
+#include <QRegularExpression>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -26,77 +27,71 @@ namespace {
 
 using namespace gateway_test;
 
-// The fixtures as the API would serve them.
-void ServeFixtures(FakeWeatherApi& api) {
-    for (const char* id : {"KSPI", "KBOS", "PANC", "PHNL", "KPHX"}) {
-        const QString s = QString::fromLatin1(id);
-        api.serveFile("/stations/" + s, "station-" + s + ".json");
-        api.serveFile("/stations/" + s + "/observations/latest", "obs-" + s + "-latest.json");
-        api.serveFile("/stations/" + s + "/observations?limit=12", "obs-" + s + "-history.json");
+// The fixtures as the API would serve them, and one pass after another over them.
+struct Rig {
+    Rig() : api(kData) {
+        api.serveStation("KSPI");
+        api.serveStation("KBOS", "winter");
+        api.serveStation("PANC");
+        api.serveStation("PHNL", "special");
+        api.serveStation("KPHX", "both");
     }
-    const QList<QPair<QString, QString>> zones{{"ILZ051", "none"},
-                                               {"MAZ015", "winter"},
-                                               {"AKZ101", "none"},
-                                               {"HIZ005", "special"},
-                                               {"AZZ537", "both"}};
-    for (const auto& [zone, alerts] : zones) {
-        api.serveFile("/zones/forecast/" + zone + "/forecast", "forecast-14.json");
-        api.serveFile("/alerts/active?zone=" + zone, "alerts-" + alerts + ".json");
-    }
-}
-
-struct Gateway {
-    Gateway() : api(kData) { ServeFixtures(api); }
 
     // Short waits, so retries and stalls cost the suite little.
-    static ApiSettings QuickSettings() {
-        ApiSettings settings;
-        settings.backoff = 20ms;
-        settings.timeout = 2s;
-        return settings;
+    static ApiLimits QuickLimits() {
+        ApiLimits limits;
+        limits.backoff = 20ms;
+        limits.timeout = 2s;
+        return limits;
     }
 
-    // One pass over `codes` with a fresh client (the cache on disk carries over).
-    std::vector<StationOutcome> run(const QStringList& codes,
-                                    ApiSettings settings = QuickSettings()) {
-        settings.base = QUrl(api.baseUrl());
-        settings.userAgent = QStringLiteral("Cirrovane-gateway/test (ops@example.org)");
-        settings.cacheFolder = dir.filePath(".gateway-cache/http");
-        settings.now = [] { return kNow; };
-        ApiClient client(settings);
+    // One pass over `codes` with a fresh gateway (the caches on disk carry over).
+    std::vector<StationOutcome> run(const QStringList& codes, ApiLimits limits = QuickLimits(),
+                                    const QString& contact = "ops@example.org") {
+        GatewayConfig config;
+        config.outDir = dir.path();
+        config.api = QUrl(api.baseUrl());
+        config.contact = contact;
         QStringList unknown;
-        GatewayPass pass(
-            client, dir.path(),
-            SelectStations(ReadLocations(ReadAll(kData + "/locations.txt").toStdString()),
-                           ReadStationIds(ReadAll(kData + "/ids.txt")), codes, unknown),
-            [] { return kNow; });
-        QSignalSpy finished(&pass, &GatewayPass::finished);
-        pass.start();
+        config.stations =
+            SelectStations(ReadLocations(ReadFile(kData + "/locations.txt").toStdString()),
+                           ReadStationIds(ReadFile(kData + "/ids.txt")), codes, unknown);
+        config.now = [] { return kNow; };
+        config.limits = limits;
+        Gateway gateway(std::move(config));
+        QSignalSpy finished(&gateway, &Gateway::passFinished);
+        gateway.startPass();
         if (!finished.wait(20000))
             qWarning("pass did not finish");
-        requests = client.requestsSent();
-        bytes = client.bytesRead();
-        return pass.outcomes();
+        requests = gateway.api().requestsSent();
+        bytes = gateway.api().bytesRead();
+        summary = gateway.summary();
+        return gateway.outcomes();
     }
 
     [[nodiscard]] QString reportPath(const QString& code) const {
         return dir.filePath("um-weather/" + code + ".DAT");
     }
-    [[nodiscard]] QByteArray report(const QString& code) const { return ReadAll(reportPath(code)); }
+    [[nodiscard]] QByteArray report(const QString& code) const {
+        return ReadFile(reportPath(code));
+    }
 
     QTemporaryDir dir;
     FakeWeatherApi api;
     quint64 requests = 0;
     quint64 bytes = 0;
+    QString summary;
 };
 
-// Each cache file's inode by name: a rewrite renames a new file into place.
+// Each cache entry's inode by name: a rewrite renames a new file into place.
 QMap<QString, ino_t> CacheInodes(const QString& folder) {
     QMap<QString, ino_t> out;
-    for (const QFileInfo& f : QDir(folder).entryInfoList(QDir::Files)) {
+    QDirIterator it(folder, QDir::Files, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString path = it.next();
         struct stat st {};
-        if (::stat(QFile::encodeName(f.filePath()).constData(), &st) == 0)
-            out.insert(f.fileName(), st.st_ino);
+        if (::stat(QFile::encodeName(path).constData(), &st) == 0)
+            out.insert(path, st.st_ino);
     }
     return out;
 }
@@ -130,6 +125,9 @@ private slots:
     void retryAfterIsHonoured();
     void secondPassReadsLittle();
     void politeToTheService();
+    void missingContactIsNamed();
+    void cachesThatCannotBeWrittenAreNamed();
+    void leftoversOfEarlierRunsAreSwept();
 };
 
 void TestGatewayPass::reportsReadBack_data() {
@@ -183,7 +181,7 @@ void TestGatewayPass::reportsReadBack() {
     QFETCH(QString, dateTime);
     QFETCH(QByteArray, statementHas);
     QFETCH(QString, marker);
-    Gateway g;
+    Rig g;
     const auto outcomes = g.run({code});
     QCOMPARE(StatusName(outcomes.at(0).status), "written");
     const QByteArray bytes = g.report(code);
@@ -211,7 +209,7 @@ void TestGatewayPass::reportsReadBack() {
 }
 
 void TestGatewayPass::forecastPeriodsLandInTheirBoxes() {
-    Gateway g;
+    Rig g;
     g.run({"SPI"});
     const CurrentConditions cc = ReadCurrentConditions(g.report("SPI").toStdString());
     const ForecastSections fs = ReadForecastSections(cc.ForecastText, 4, "SPI");
@@ -245,17 +243,14 @@ void TestGatewayPass::capitalTextKeepsItsBoxes() {
     o.windDegrees = 90;
     o.pressurePascal = 101000;
     o.conditions = QStringLiteral("Cloudy");
-    QJsonArray periods;
+    ZoneForecast forecast;
     const QStringList texts{QString::fromUtf8("SNOW\u2026 TONIGHT\u2026 THEN FRIDAY... MORE."),
                             "COLD.", "SUNNY.", "CLEAR.", "WINDY."};
     const QStringList names{"Today", "Tonight", "Friday", "Friday Night", "Saturday"};
     for (int i = 0; i < 5; ++i)
-        periods.append(
-            QJsonObject{{"number", i + 1}, {"name", names[i]}, {"detailedForecast", texts[i]}});
-    const ComposedReport report =
-        ComposeReport({"SPI", "Springfield", "Illinois"}, QTimeZone("America/Chicago"), o,
-                      QJsonObject{{"properties", QJsonObject{{"periods", periods}}}},
-                      QJsonObject{{"features", QJsonArray{}}}, now);
+        forecast.periods.push_back({names[i], texts[i]});
+    const ComposedReport report = ComposeReport({"SPI", "Springfield", "Illinois"},
+                                                QTimeZone("America/Chicago"), o, forecast, {}, now);
     QVERIFY(report.text);
     const CurrentConditions cc = ReadCurrentConditions(*report.text);
     const ForecastSections fs = ReadForecastSections(cc.ForecastText, 4, "SPI");
@@ -266,7 +261,7 @@ void TestGatewayPass::capitalTextKeepsItsBoxes() {
 }
 
 void TestGatewayPass::missingTemperatureKeepsTheOldReport() {
-    Gateway g;
+    Rig g;
     QDir().mkpath(g.dir.filePath("um-weather"));
     QFile old(g.reportPath("ANC"));
     QVERIFY(old.open(QIODevice::WriteOnly));
@@ -287,45 +282,60 @@ void TestGatewayPass::missingTemperatureKeepsTheOldReport() {
 void TestGatewayPass::failures_data() {
     QTest::addColumn<QString>("target");
     QTest::addColumn<QList<int>>("statuses"); // 0: malformed JSON, -1: stall
+    QTest::addColumn<QByteArray>("body");     // of each reply, when not "{}"
     QTest::addColumn<QString>("status");
     QTest::addColumn<QString>("reason");
     const QString obs = "/stations/KSPI/observations/latest";
     const QString alerts = "/alerts/active?zone=ILZ051";
-    QTest::newRow("500 twice, then served") << obs << QList<int>{500, 500} << "written"
+    const QByteArray none;
+    QTest::newRow("500 twice, then served") << obs << QList<int>{500, 500} << none << "written"
                                             << "";
-    QTest::newRow("500 three times") << obs << QList<int>{500, 500, 500} << "kept"
+    QTest::newRow("500 three times") << obs << QList<int>{500, 500, 500} << none << "kept"
                                      << "observation: HTTP 500 after 3 tries";
     QTest::newRow("malformed once")
-        << "/zones/forecast/ILZ051/forecast" << QList<int>{0} << "written"
+        << "/zones/forecast/ILZ051/forecast" << QList<int>{0} << none << "written"
         << "";
-    QTest::newRow("malformed three times") << obs << QList<int>{0, 0, 0} << "kept"
+    QTest::newRow("malformed three times") << obs << QList<int>{0, 0, 0} << none << "kept"
                                            << "observation: malformed JSON after 3 tries";
     QTest::newRow("alerts fail: a dropped warning is worse than an old report")
-        << alerts << QList<int>{404} << "kept"
+        << alerts << QList<int>{404} << none << "kept"
         << "alerts: HTTP 404";
-    QTest::newRow("a stalled server") << alerts << QList<int>{-1} << "kept"
+    QTest::newRow("a stalled server") << alerts << QList<int>{-1} << none << "kept"
                                       << "alerts: timed out after 0.3 s";
-    QTest::newRow("station lookup fails") << "/stations/KSPI" << QList<int>{404} << "kept"
+    QTest::newRow("station lookup fails") << "/stations/KSPI" << QList<int>{404} << none << "kept"
                                           << "station: HTTP 404";
+    QTest::newRow("a station record without its zones")
+        << "/stations/KSPI" << QList<int>{200}
+        << QByteArray(R"({"properties": {"timeZone": "America/Chicago"}})") << "kept"
+        << "station: station has no time zone or forecast zone";
+    QTest::newRow("a reading in a unit the gateway does not know")
+        << obs << QList<int>{200}
+        << QByteArray(R"({"properties": {"timestamp": "2026-12-24T20:54:00+00:00",)"
+                      R"( "temperature": {"unitCode": "wmoUnit:K", "value": 269.3}}})")
+        << "kept"
+        << "observation: temperature in unknown unit wmoUnit:K";
 }
 
 void TestGatewayPass::failures() {
     QFETCH(QString, target);
     QFETCH(QList<int>, statuses);
+    QFETCH(QByteArray, body);
     QFETCH(QString, status);
     QFETCH(QString, reason);
-    Gateway g;
+    Rig g;
     for (int s : statuses) {
         FakeWeatherApi::Reply reply;
         reply.status = s > 0 ? s : 200;
-        reply.body = s == 0 ? QByteArray("{\"type\": \"Feature\", ") : QByteArray("{}");
+        reply.body = s == 0           ? QByteArray("{\"type\": \"Feature\", ")
+                     : body.isEmpty() ? QByteArray("{}")
+                                      : body;
         reply.stall = s < 0;
         g.api.script(target, reply);
     }
-    ApiSettings settings = Gateway::QuickSettings();
-    settings.timeout = 300ms;
+    ApiLimits limits = Rig::QuickLimits();
+    limits.timeout = 300ms;
     // BOS alongside: one station's trouble holds up no other.
-    const auto outcomes = g.run({"SPI", "BOS"}, settings);
+    const auto outcomes = g.run({"SPI", "BOS"}, limits);
     QCOMPARE(StatusName(outcomes[0].status), status.toLatin1().constData());
     QCOMPARE(outcomes[0].reason, reason);
     QCOMPARE(StatusName(outcomes[1].status), "written");
@@ -333,7 +343,7 @@ void TestGatewayPass::failures() {
 }
 
 void TestGatewayPass::retryAfterIsHonoured() {
-    Gateway g;
+    Rig g;
     const QString target = "/zones/forecast/ILZ051/forecast";
     g.api.script(target, {429, "{}", {{"Retry-After", "1"}}, false});
     QCOMPARE(StatusName(g.run({"SPI"})[0].status), "written");
@@ -341,14 +351,14 @@ void TestGatewayPass::retryAfterIsHonoured() {
     QCOMPARE(at.size(), 2);
     QVERIFY2(at[1] - at[0] >= 950, qPrintable(QString::number(at[1] - at[0])));
 
-    Gateway tooLong;
+    Rig tooLong;
     tooLong.api.script(target, {503, "{}", {{"Retry-After", "7200"}}, false});
     const auto outcomes = tooLong.run({"SPI"});
     QCOMPARE(outcomes[0].reason, "forecast: HTTP 503, asked to wait 7200 s");
 }
 
 void TestGatewayPass::secondPassReadsLittle() {
-    Gateway g;
+    Rig g;
     const QStringList codes{"SPI", "BOS", "HNL", "PHX"};
     g.run(codes);
     const quint64 firstRequests = g.requests;
@@ -361,13 +371,15 @@ void TestGatewayPass::secondPassReadsLittle() {
         QCOMPARE(StatusName(o.status), "unchanged");
     // Station metadata comes from the cache, the rest is revalidated and not modified.
     QCOMPARE(g.requests, 3u * 4u + 1u);
-    QCOMPARE(g.bytes, 0u);
+    // Bytes are those the service sent: a 304 handed over as the stored reply adds none.
     QVERIFY(firstBytes > 0);
+    QCOMPARE(firstBytes, quint64(g.api.bodyBytes()));
+    QCOMPARE(g.bytes, 0u);
     // A 304 without new freshness rewrites no cache entry (each write makes a new file).
     QCOMPARE(CacheInodes(g.dir.filePath(".gateway-cache/http")), cacheFiles);
 
     g.api.setCacheControl("max-age=300");
-    Gateway fresh;
+    Rig fresh;
     fresh.api.setCacheControl("public, max-age=300");
     fresh.run(codes);
     fresh.run(codes);
@@ -375,13 +387,58 @@ void TestGatewayPass::secondPassReadsLittle() {
 }
 
 void TestGatewayPass::politeToTheService() {
-    Gateway g;
+    Rig g;
     g.api.setDelay(30ms);
     g.run({"SPI", "BOS", "HNL", "PHX", "ANC"});
     QCOMPARE(g.api.maxInFlight(), 4);
     QVERIFY(!g.api.userAgents().isEmpty());
     for (const QByteArray& agent : g.api.userAgents())
         QVERIFY(agent.contains("Cirrovane") && agent.contains("ops@example.org"));
+}
+
+void TestGatewayPass::missingContactIsNamed() {
+    Rig g;
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression("^no contact address given"));
+    const auto outcomes = g.run({"SPI", "TST"}, Rig::QuickLimits(), "");
+    QCOMPARE(StatusName(outcomes[0].status), "written");
+    QCOMPARE(g.summary, "written 1, unchanged 0, kept 0, skipped 1 (TST: no station id); "
+                        "no contact address given (--contact)");
+    for (const QByteArray& agent : g.api.userAgents())
+        QVERIFY2(agent.endsWith("(no contact given)"), agent.constData());
+    g.run({"SPI"});
+    QCOMPARE(g.summary, "written 0, unchanged 1, kept 0");
+}
+
+void TestGatewayPass::cachesThatCannotBeWrittenAreNamed() {
+    Rig g;
+    QFile blocker(g.dir.filePath(".gateway-cache"));
+    QVERIFY(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression("^cannot make the reply cache folder"));
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression("^cannot keep the station record"));
+    const auto outcomes = g.run({"SPI"});
+    QCOMPARE(StatusName(outcomes[0].status), "written");
+    QCOMPARE(g.summary, "written 1, unchanged 0, kept 0");
+}
+
+void TestGatewayPass::leftoversOfEarlierRunsAreSwept() {
+    Rig g;
+    const QString cache = g.dir.filePath(".gateway-cache/http");
+    QVERIFY(QDir().mkpath(cache + "/prepared"));
+    const QString oldFormat = cache + "/3f786850e387550fdab836ed7e6dc881de23001b";
+    const QString killed = cache + "/prepared/cache_killed.XXXXXX";
+    const QString inFlight = cache + "/prepared/cache_in_flight.XXXXXX"; // another gateway's
+    for (const QString& path : {oldFormat, killed, inFlight}) {
+        QFile f(path);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        QVERIFY(f.write("x") == 1 && f.flush());
+        if (path != inFlight)
+            QVERIFY(f.setFileTime(kNow.addDays(-30), QFileDevice::FileModificationTime));
+    }
+    QCOMPARE(StatusName(g.run({"SPI"})[0].status), "written");
+    QVERIFY(!QFile::exists(oldFormat));
+    QVERIFY(!QFile::exists(killed));
+    QVERIFY(QFile::exists(inFlight));
 }
 
 QTEST_GUILESS_MAIN(TestGatewayPass)

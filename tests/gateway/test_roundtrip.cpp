@@ -4,7 +4,7 @@
 #include "CityRow.h"
 #include "FakeWeatherApi.h"
 #include "ForecastPanel.h"
-#include "GatewayPass.h"
+#include "Gateway.h"
 #include "GatewayTestSupport.h"
 #include "GopherServerProcess.h"
 #include "LocationsFile.h"
@@ -39,32 +39,23 @@ void TestRoundTrip::gatewayReportsShowInTheWindow() {
     const QString root = dir.filePath("gopher");
 
     FakeWeatherApi api(kData);
-    api.serveFile("/stations/KSPI", "station-KSPI.json");
-    api.serveFile("/stations/KSPI/observations/latest", "obs-KSPI-latest.json");
-    api.serveFile("/zones/forecast/ILZ051/forecast", "forecast-14.json");
-    api.serveFile("/alerts/active?zone=ILZ051", "alerts-none.json");
-    api.serveFile("/stations/KBOS", "station-KBOS.json");
-    api.serveFile("/stations/KBOS/observations/latest", "obs-KBOS-latest.json");
-    api.serveFile("/stations/KBOS/observations?limit=12", "obs-KBOS-history.json");
-    api.serveFile("/zones/forecast/MAZ015/forecast", "forecast-14.json");
-    api.serveFile("/alerts/active?zone=MAZ015", "alerts-winter.json");
+    api.serveStation("KSPI");
+    api.serveStation("KBOS", "winter");
 
-    ApiSettings settings;
-    settings.base = QUrl(api.baseUrl());
-    settings.userAgent = QStringLiteral("Cirrovane-gateway/test (ops@example.org)");
-    settings.cacheFolder = root + "/.gateway-cache/http";
-    settings.now = [] { return kNow; };
-    ApiClient client(settings);
+    GatewayConfig config;
+    config.outDir = root;
+    config.api = QUrl(api.baseUrl());
+    config.contact = QStringLiteral("ops@example.org");
     QStringList unknown;
-    GatewayPass pass(client, root,
-                     SelectStations(ReadLocations(ReadAll(kData + "/locations.txt").toStdString()),
-                                    ReadStationIds(ReadAll(kData + "/ids.txt")), {"SPI", "BOS"},
-                                    unknown),
-                     [] { return kNow; });
-    QSignalSpy finished(&pass, &GatewayPass::finished);
-    pass.start();
+    config.stations =
+        SelectStations(ReadLocations(ReadFile(kData + "/locations.txt").toStdString()),
+                       ReadStationIds(ReadFile(kData + "/ids.txt")), {"SPI", "BOS"}, unknown);
+    config.now = [] { return kNow; };
+    Gateway gateway(std::move(config));
+    QSignalSpy finished(&gateway, &Gateway::passFinished);
+    gateway.startPass();
     QVERIFY(finished.wait(20000));
-    QVERIFY2(!pass.anyKept(), qPrintable(PassSummary(pass.outcomes())));
+    QVERIFY2(!gateway.anyKept(), qPrintable(gateway.summary()));
 
     GopherServerProcess server(GopherServerProcess::Kind::Gophernicus, root, dir.filePath("state"));
     QVERIFY2(server.running(), qPrintable(server.error()));

@@ -5,16 +5,22 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QHash>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QPointer>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTimer>
+#include <QUrl>
+#include <QUrlQuery>
 #include <chrono>
 #include <deque>
+#include <optional>
 
-// A local stand-in for the weather API on 127.0.0.1: HTTP/1.1 with keep-alive, replies
-// served from fixture files, an ETag per body answered with 304, and per-path scripted
-// faults (a status with headers, malformed JSON, or no reply at all). Counts what it served.
+// A local stand-in for the weather API on 127.0.0.1: HTTP/1.1 with keep-alive, each station's
+// resources routed to fixture files, an ETag per body answered with 304, and per-path
+// scripted faults (a status with headers, malformed JSON, or no reply at all). Counts what it
+// served.
 class FakeWeatherApi : public QObject {
 public:
     struct Reply {
@@ -24,7 +30,7 @@ public:
         bool stall = false; // read the request, never answer
     };
 
-    // `fixtures` maps request targets ("/stations/KSPI") to files in `folder`.
+    // Fixture files are read from `folder`.
     explicit FakeWeatherApi(QString folder = {}) : m_folder(std::move(folder)) {
         connect(&m_server, &QTcpServer::newConnection, this, &FakeWeatherApi::accept);
         m_server.listen(QHostAddress::LocalHost, 0);
@@ -34,11 +40,21 @@ public:
         return QStringLiteral("http://127.0.0.1:%1").arg(m_server.serverPort());
     }
 
-    // Serve `target` from a fixture file of the folder.
-    void serveFile(const QString& target, const QString& file) { m_files[target] = file; }
-    // Serve `target` with a given body.
-    void serveBody(const QString& target, QByteArray body) { m_bodies[target] = std::move(body); }
-    // The next replies to `target`, before its file or body is served again.
+    // Serves station `id` as the API lays out a station's resources, from the fixture files
+    // of station `fixtures` (`id` itself when empty): /stations/ID from station-F.json, its
+    // latest observation from obs-F-latest.json and its recent ones from obs-F-history.json;
+    // then, for the forecast zone that station record names, the zone forecast from
+    // forecast-14.json and the zone's active alerts from alerts-ALERTS.json.
+    void serveStation(const QString& id, const QString& alerts = QStringLiteral("none"),
+                      const QString& fixtures = {}) {
+        const QString files = fixtures.isEmpty() ? id : fixtures;
+        m_stations[id] = files;
+        if (const auto record = fixture(QStringLiteral("station-%1.json").arg(files))) {
+            const QJsonObject p = QJsonDocument::fromJson(*record)["properties"].toObject();
+            m_zoneAlerts[p["forecast"].toString().section(QLatin1Char('/'), -1)] = alerts;
+        }
+    }
+    // The next replies to `target`, before its fixture is served again.
     void script(const QString& target, Reply reply) { m_scripts[target].push_back(reply); }
     // Added to every reply.
     void setDelay(std::chrono::milliseconds delay) { m_delay = delay; }
@@ -73,6 +89,37 @@ private:
         }
     }
 
+    // The fixture file that answers `target`, or an empty name.
+    [[nodiscard]] QString route(const QString& target) const {
+        const QUrl url(target);
+        const QStringList part = url.path().split(QLatin1Char('/'), Qt::SkipEmptyParts);
+        if (part.value(0) == QLatin1String("stations") && m_stations.contains(part.value(1))) {
+            const QString files = m_stations.value(part[1]);
+            if (part.size() == 2)
+                return QStringLiteral("station-%1.json").arg(files);
+            if (part.size() == 4 && part[2] == QLatin1String("observations") &&
+                part[3] == QLatin1String("latest"))
+                return QStringLiteral("obs-%1-latest.json").arg(files);
+            if (part.size() == 3 && part[2] == QLatin1String("observations"))
+                return QStringLiteral("obs-%1-history.json").arg(files);
+        }
+        if (part.size() == 4 && part[0] == QLatin1String("zones") &&
+            part[1] == QLatin1String("forecast") && part[3] == QLatin1String("forecast") &&
+            m_zoneAlerts.contains(part[2]))
+            return QStringLiteral("forecast-14.json");
+        const QString zone = QUrlQuery(url).queryItemValue(QStringLiteral("zone"));
+        if (url.path() == QLatin1String("/alerts/active") && m_zoneAlerts.contains(zone))
+            return QStringLiteral("alerts-%1.json").arg(m_zoneAlerts.value(zone));
+        return {};
+    }
+
+    [[nodiscard]] std::optional<QByteArray> fixture(const QString& name) const {
+        QFile file(QDir(m_folder).filePath(name));
+        if (name.isEmpty() || !file.open(QIODevice::ReadOnly))
+            return std::nullopt;
+        return file.readAll();
+    }
+
     void handle(QTcpSocket* socket, const QByteArray& head) {
         const QList<QByteArray> lines = head.split('\n');
         const QList<QByteArray> requestLine = lines.value(0).trimmed().split(' ');
@@ -95,14 +142,8 @@ private:
         if (auto s = m_scripts.find(target); s != m_scripts.end() && !s->empty()) {
             reply = s->front();
             s->pop_front();
-        } else if (m_bodies.contains(target)) {
-            reply.body = m_bodies.value(target);
-        } else if (m_files.contains(target)) {
-            QFile file(QDir(m_folder).filePath(m_files.value(target)));
-            if (file.open(QIODevice::ReadOnly))
-                reply.body = file.readAll();
-            else
-                reply.status = 500;
+        } else if (const auto body = fixture(route(target))) {
+            reply.body = *body;
         } else {
             reply.status = 404;
             reply.body = R"({"status":404,"title":"Not Found"})";
@@ -138,8 +179,8 @@ private:
 
     QTcpServer m_server;
     QString m_folder;
-    QHash<QString, QString> m_files;
-    QHash<QString, QByteArray> m_bodies;
+    QHash<QString, QString> m_stations;   // station id: whose fixture files it serves
+    QHash<QString, QString> m_zoneAlerts; // forecast zone: which alerts fixture it serves
     QHash<QString, std::deque<Reply>> m_scripts;
     QHash<QTcpSocket*, QByteArray> m_buffers;
     QHash<QString, int> m_perTarget;

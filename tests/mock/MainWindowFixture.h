@@ -7,6 +7,7 @@
 #include "RecordingTrayService.h"
 #include "ReportFetch.h"
 #include "SettingsStore.h"
+#include "TestFiles.h"
 #include "TestGopherServer.h"
 #include "frmCirrovane.h"
 
@@ -32,7 +33,7 @@ struct MainWindowFixture {
         window.reset();
         window = std::make_unique<frmCirrovane>(
             AppServices{settings, boxes, clock, refreshTimer, beep, tray,
-                        QStringLiteral(CIRROVANE_TEST_DATA "/locations/none.txt"), address,
+                        cirrovane::test::FixturePath(QStringLiteral("locations/none.txt")), address,
                         [this] { ++ended; }});
         window->fetch().setTimeouts({deadline, deadline});
     }

@@ -21,16 +21,8 @@ int main(int argc, char** argv) {
     }
     FakeWeatherApi api(QStringLiteral(CIRROVANE_TEST_DATA "/gateway"));
     api.setDelay(std::chrono::milliseconds(args.value(2).toInt()));
-    for (const QString& id : cirrovane::gateway::ReadStationIds(ids.readAll())) {
-        const QString path = QStringLiteral("/stations/") + id;
-        api.serveFile(path, QStringLiteral("station-KSPI.json"));
-        api.serveFile(path + QStringLiteral("/observations/latest"),
-                      QStringLiteral("obs-KSPI-latest.json"));
-    }
-    api.serveFile(QStringLiteral("/zones/forecast/ILZ051/forecast"),
-                  QStringLiteral("forecast-14.json"));
-    api.serveFile(QStringLiteral("/alerts/active?zone=ILZ051"),
-                  QStringLiteral("alerts-special.json"));
+    for (const QString& id : cirrovane::gateway::ReadStationIds(ids.readAll()))
+        api.serveStation(id, QStringLiteral("special"), QStringLiteral("KSPI"));
     std::printf("%s\n", qPrintable(api.baseUrl()));
     std::fflush(stdout);
     return QCoreApplication::exec();

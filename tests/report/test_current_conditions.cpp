@@ -1,20 +1,29 @@
 #include "CurrentConditions.h"
+#include "ReportLayout.h"
 #include "ReportTestSupport.h"
+#include "TestFiles.h"
 
 #include <QTest>
 
 using namespace cirrovane;
 using cirrovane::test::bytes;
 using cirrovane::test::orAbsent;
-using cirrovane::test::reportFixture;
+using cirrovane::test::ReadFixture;
 using cirrovane::test::view;
 
 Q_DECLARE_METATYPE(cirrovane::TempColor)
 
 namespace {
 
-const QByteArray header = "Weather at 4 PM CST on 05 FEB 97 for Springfield, IL\r\n"
-                          "==========\r\n";
+// The header sentence and ruled line as the writer lays them out.
+const QByteArray header = [] {
+    ReportFields fields;
+    fields.CityName = "Springfield";
+    fields.StateAbbreviation = "IL";
+    fields.TimeText = "4 PM CST";
+    fields.DateText = "05 FEB 97";
+    return bytes(LayOutHeader(fields));
+}();
 
 // A well-formed report around the given observation line.
 QByteArray reportWith(const QByteArray& observation) {
@@ -42,7 +51,7 @@ private slots:
 };
 
 void TestCurrentConditions::readsSpringfieldReport() {
-    const QByteArray report = reportFixture("springfield.txt");
+    const QByteArray report = ReadFixture("reports/springfield.txt");
     QVERIFY(!report.isEmpty());
     const CurrentConditions c = ReadCurrentConditions(view(report));
 
@@ -274,7 +283,7 @@ void TestCurrentConditions::findsTheReport_data() {
     QTest::addColumn<bool>("found");
 
     const QByteArray obs("28 65% NW at 12 30.02 Light snow");
-    QTest::newRow("a whole report") << reportFixture("springfield.txt") << true;
+    QTest::newRow("a whole report") << ReadFixture("reports/springfield.txt") << true;
     QTest::newRow("six fields") << reportWith("70 40% SW at 8 29.90") << true;
     QTest::newRow("temperature alone, last line") << header + "28\r\n" << true;
     QTest::newRow("no city name") << "Weather at 4 PM CST on 05 FEB 97 for, IL\r\n=====\r\n" + obs +

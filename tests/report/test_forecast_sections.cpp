@@ -1,13 +1,15 @@
 #include "CurrentConditions.h"
 #include "ForecastSections.h"
+#include "ReportLayout.h"
 #include "ReportTestSupport.h"
+#include "TestFiles.h"
 
 #include <QTest>
 
 using namespace cirrovane;
 using cirrovane::test::bytes;
 using cirrovane::test::orAbsent;
-using cirrovane::test::reportFixture;
+using cirrovane::test::ReadFixture;
 using cirrovane::test::view;
 
 namespace {
@@ -19,19 +21,15 @@ QByteArray lines(std::initializer_list<QByteArray> text) {
     return out;
 }
 
-// The banner between two pieces, `width` characters from one piece to the next.
-QByteArray banner(int width) {
-    return "\r\n" + QByteArray(width - 4, '-') + "\r\n";
-}
-
 const QByteArray endMarker = "The National Weather Service data follows.\r\n";
 
+// The body followed by the section as the writer lays it out, then the end line.
 QByteArray withStatement(const QByteArray& body, const QByteArray& statement) {
-    return body + banner(63) + "Special weather statement" + banner(46) + statement + endMarker;
+    return body + bytes(StatementSection(StatementKind::Special, view(statement))) + endMarker;
 }
 
 QByteArray withExtended(const QByteArray& body, const QByteArray& extended) {
-    return body + banner(61) + "State extended forecast" + banner(68) + extended + endMarker;
+    return body + bytes(ExtendedSection(view(extended))) + endMarker;
 }
 
 // Shown slots as "heading|text"; a hidden slot before a shown one appears as "-", and a
@@ -80,11 +78,11 @@ void TestForecastSections::sections_data() {
     const int monday = 1;
 
     QTest::newRow("worked example")
-        << reportFixture("dtw-forecast.txt") << monday << dtwTitle << absent
+        << ReadFixture("reports/dtw-forecast.txt") << monday << dtwTitle << absent
         << QByteArrayList{" Today...|Sunny. High 30.", " Tonight...|Clear. Low 10.",
                           " Tuesday...|Cloudy", notAvailable};
 
-    const QByteArray springfield = reportFixture("springfield.txt");
+    const QByteArray springfield = ReadFixture("reports/springfield.txt");
     QTest::newRow("whole report, read on a Wednesday")
         << bytes(ReadCurrentConditions(view(springfield)).ForecastText) << 3
         << QByteArray("For DTW as of 330 PM CST WED FEB 5 1997")

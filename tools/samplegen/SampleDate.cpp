@@ -1,6 +1,7 @@
 #include "SampleDate.h"
 
-#include <array>
+#include "PeriodHeadings.h"
+
 #include <charconv>
 #include <ctime>
 
@@ -9,11 +10,6 @@ namespace cirrovane::samplegen {
 namespace {
 
 using namespace std::chrono;
-
-constexpr std::array<std::string_view, 7> kWeekdays{"MONDAY", "TUESDAY",  "WEDNESDAY", "THURSDAY",
-                                                    "FRIDAY", "SATURDAY", "SUNDAY"};
-constexpr std::array<std::string_view, 12> kMonths{"JAN", "FEB", "MAR", "APR", "MAY", "JUN",
-                                                   "JUL", "AUG", "SEP", "OCT", "NOV", "DEC"};
 
 std::optional<int> Digits(std::string_view text) {
     int value = 0;
@@ -58,21 +54,17 @@ bool IsDaylightTime(year_month_day date) {
     return date >= start && date < end;
 }
 
+layout::ReportDate ReportDateOf(year_month_day date) {
+    return {static_cast<int>(date.year()), static_cast<int>(static_cast<unsigned>(date.month())),
+            static_cast<int>(static_cast<unsigned>(date.day()))};
+}
+
 int IsoWeekday(year_month_day date) {
-    return static_cast<int>(weekday{sys_days{date}}.iso_encoding());
+    return layout::IsoWeekday(ReportDateOf(date));
 }
 
-std::string WeekdayName(year_month_day date, int days) {
-    year_month_day later{sys_days{date} + std::chrono::days{days}};
-    return std::string(kWeekdays[static_cast<std::size_t>(IsoWeekday(later) - 1)]);
-}
-
-std::string WeekdayAbbreviation(year_month_day date) {
-    return WeekdayName(date, 0).substr(0, 3);
-}
-
-std::string MonthAbbreviation(year_month_day date) {
-    return std::string(kMonths[static_cast<unsigned>(date.month()) - 1]);
+std::string WeekdayAfter(year_month_day date, int days) {
+    return std::string(layout::WeekdayName(IsoWeekday(sys_days{date} + std::chrono::days{days})));
 }
 
 } // namespace cirrovane::samplegen

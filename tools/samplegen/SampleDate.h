@@ -1,6 +1,8 @@
 #pragma once
 // The calendar pieces a report is dated with.
 
+#include "ReportTime.h"
+
 #include <chrono>
 #include <optional>
 #include <string>
@@ -17,14 +19,13 @@ namespace cirrovane::samplegen {
 // US daylight saving time: from the second Sunday of March to the first Sunday of November.
 [[nodiscard]] bool IsDaylightTime(std::chrono::year_month_day date);
 
+// The date as the layout library takes it.
+[[nodiscard]] layout::ReportDate ReportDateOf(std::chrono::year_month_day date);
+
 // Monday = 1 ... Sunday = 7.
 [[nodiscard]] int IsoWeekday(std::chrono::year_month_day date);
 
 // "TUESDAY" for the date `days` days after `date`.
-[[nodiscard]] std::string WeekdayName(std::chrono::year_month_day date, int days);
-
-// "TUE", "FEB": the abbreviations of the report's date stamps.
-[[nodiscard]] std::string WeekdayAbbreviation(std::chrono::year_month_day date);
-[[nodiscard]] std::string MonthAbbreviation(std::chrono::year_month_day date);
+[[nodiscard]] std::string WeekdayAfter(std::chrono::year_month_day date, int days);
 
 } // namespace cirrovane::samplegen

@@ -1,5 +1,6 @@
 #include "SampleFiles.h"
 
+#include "AsciiText.h"
 #include "SampleReport.h"
 
 #include <fstream>
@@ -12,8 +13,7 @@ bool IsUsableStationCode(std::string_view code) {
     if (code.empty() || code.size() > 8)
         return false;
     for (char c : code) {
-        const bool letter = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
-        if (!letter && (c < '0' || c > '9'))
+        if (!layout::IsAsciiLetter(c) && (c < '0' || c > '9'))
             return false;
     }
     return true;

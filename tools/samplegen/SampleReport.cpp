@@ -1,7 +1,10 @@
 #include "SampleReport.h"
 
 #include "AsciiName.h"
+#include "AsciiText.h"
 #include "ForecastPhrases.h"
+#include "PeriodHeadings.h"
+#include "ReportTime.h"
 #include "SampleDate.h"
 #include "StateInfo.h"
 #include "StationRandom.h"
@@ -27,93 +30,98 @@ std::vector<std::string> PeriodHeadings(FirstPeriod first, year_month_day date, 
     std::vector<std::string> all;
     int day = 1;
     if (first == FirstPeriod::Tonight) {
-        all.push_back("TONIGHT");
+        all.emplace_back(layout::kTonight);
     } else {
-        all.push_back(first == FirstPeriod::Today ? "TODAY" : "THIS AFTERNOON");
-        all.push_back("TONIGHT");
+        all.emplace_back(first == FirstPeriod::Today ? layout::kToday : layout::kThisAfternoon);
+        all.emplace_back(layout::kTonight);
     }
     while (static_cast<int>(all.size()) < count) {
-        const std::string name = WeekdayName(date, day++);
+        const std::string name = WeekdayAfter(date, day++);
         all.push_back(name);
-        all.push_back(name + " NIGHT");
+        all.push_back(layout::NightHeading(name));
     }
     all.resize(static_cast<std::size_t>(count));
     return all;
 }
 
-std::string IssueTime(FirstPeriod first, year_month_day date, const std::string& zone) {
-    static constexpr std::array<std::string_view, 3> kIssued{"400 AM", "1130 AM", "330 PM"};
-    return std::string(kIssued[static_cast<std::size_t>(first)]) + " " + zone + " " +
-           WeekdayAbbreviation(date) + " " + MonthAbbreviation(date) + " " +
-           std::to_string(static_cast<unsigned>(date.day())) + " " +
-           std::to_string(static_cast<int>(date.year()));
+// The zone forecast is issued early in the morning, late in the morning or in the afternoon.
+layout::ReportTime IssuedAt(FirstPeriod first, const std::string& zone) {
+    switch (first) {
+    case FirstPeriod::Today:
+        return {4, 0, false, zone};
+    case FirstPeriod::ThisAfternoon:
+        return {11, 30, false, zone};
+    case FirstPeriod::Tonight:
+        break;
+    }
+    return {3, 30, true, zone};
 }
 
 } // namespace
 
 SampleReport MakeSampleReport(const LocationRecord& station, year_month_day date) {
     StationRandom random(station.key);
-    const StateInfo state = LookupState(station.state);
-    const std::string zone = ZoneAbbreviation(state, IsDaylightTime(date));
+    const layout::StateInfo state = layout::LookupState(station.state);
+    const std::string zone = layout::ZoneAbbreviation(state, IsDaylightTime(date));
+    const layout::ReportDate reportDate = ReportDateOf(date);
 
-    SampleReport r;
-    r.code = station.key;
-    r.cityName = AsciiName(station.city);
-    if (r.cityName.empty())
-        r.cityName = AsciiName(station.key);
-    r.stateAbbreviation = state.abbreviation;
-    const std::string cityUpper = UpperAscii(r.cityName);
+    SampleReport sample;
+    sample.code = station.key;
+    ReportFields& r = sample.fields;
+    r.CityName = layout::AsciiName(station.city);
+    if (r.CityName.empty())
+        r.CityName = layout::AsciiName(station.key);
+    r.StateAbbreviation = state.abbreviation;
+    const std::string cityUpper = layout::UpperAscii(r.CityName);
 
     const int band = random.Between(0, 9);
-    r.temperature = band < 3   ? random.Between(-20, 32)
-                    : band < 7 ? random.Between(33, 79)
-                               : random.Between(80, 110);
-    r.humidity = std::to_string(random.Between(20, 100)) + "%";
-    r.windDirection = std::string(random.Pick(std::span<const std::string_view>(kDirections)));
-    r.windSpeed = random.Between(0, 25);
+    const int temperature = band < 3   ? random.Between(-20, 32)
+                            : band < 7 ? random.Between(33, 79)
+                                       : random.Between(80, 110);
+    r.Temperature = std::to_string(temperature);
+    r.Humidity = std::to_string(random.Between(20, 100)) + "%";
+    r.WindDirection = std::string(random.Pick(std::span<const std::string_view>(kDirections)));
+    r.WindSpeed = std::to_string(random.Between(0, 25));
     const int pressure = random.Between(2950, 3060);
-    r.pressure = std::to_string(pressure / 100) + "." + TwoDigits(static_cast<unsigned>(pressure));
-    r.conditions = ObservedConditions(random, BandOf(r.temperature));
+    r.Pressure = std::to_string(pressure / 100) + "." + TwoDigits(static_cast<unsigned>(pressure));
+    r.Conditions = ObservedConditions(random, BandOf(temperature));
     // One draw a statement: the order of operands within an expression is unspecified.
     const int hour = random.Between(1, 12);
-    r.timeText = std::to_string(hour) + (random.Percent(50) ? " AM " : " PM ") + zone;
-    r.dateText = TwoDigits(static_cast<unsigned>(date.day())) + " " + MonthAbbreviation(date) +
-                 " " + TwoDigits(static_cast<unsigned>(static_cast<int>(date.year()) % 100));
+    const bool pm = !random.Percent(50);
+    r.TimeText = layout::HeaderTimeText({hour, 0, pm, zone});
+    r.DateText = layout::HeaderDateText(reportDate);
 
     const auto first = static_cast<FirstPeriod>(random.Between(0, 2));
-    r.issueTime = IssueTime(first, date, zone);
+    r.IssueTime = layout::IssueTimeText(IssuedAt(first, zone), reportDate);
     if (random.Percent(35)) {
-        r.statementKind = r.temperature <= 40 ? StatementKind::Winter : StatementKind::Special;
+        r.StatementKind = temperature <= 40 ? StatementKind::Winter : StatementKind::Special;
         for (const std::string& line :
-             StatementLines(random, r.statementKind == StatementKind::Winter, BandOf(r.temperature),
+             StatementLines(random, r.StatementKind == StatementKind::Winter, BandOf(temperature),
                             zone, cityUpper))
-            r.statement += line + "\r\n";
-        r.statement += "\r\n";
+            r.Statement += line + "\r\n";
+        r.Statement += "\r\n";
     }
     const bool hasExtended = random.Percent(45);
     const int periodCount = random.Between(2, hasExtended ? 4 : 5);
-    int high = r.temperature + random.Between(-3, 5);
+    int high = temperature + random.Between(-3, 5);
     for (const std::string& heading : PeriodHeadings(first, date, periodCount)) {
-        const bool night = heading.ends_with("NIGHT");
+        const bool night = heading.ends_with("NIGHT"); // TONIGHT too
         if (night) {
-            r.periods.push_back({heading, NightForecast(random, high - random.Between(8, 15))});
+            r.Periods.push_back({heading, NightForecast(random, high - random.Between(8, 15))});
         } else {
-            r.periods.push_back({heading, DayForecast(random, high)});
-            high = r.temperature + random.Between(-6, 6);
+            r.Periods.push_back({heading, DayForecast(random, high)});
+            high = temperature + random.Between(-6, 6);
         }
     }
     if (hasExtended) {
         // Days three to five, past every period the zone forecast can name.
-        const std::array<std::string, 3> days{WeekdayName(date, 3), WeekdayName(date, 4),
-                                              WeekdayName(date, 5)};
-        r.extended = ExtendedForecast(random, r.temperature, days);
+        const std::array<std::string, 3> days{WeekdayAfter(date, 3), WeekdayAfter(date, 4),
+                                              WeekdayAfter(date, 5)};
+        r.Extended = ExtendedForecast(random, temperature, days);
     }
 
-    r.text = LayOutReport({r.cityName, r.stateAbbreviation, r.timeText, r.dateText,
-                           std::to_string(r.temperature), r.humidity, r.windDirection,
-                           std::to_string(r.windSpeed), r.pressure, r.conditions, r.issueTime,
-                           r.periods, r.statementKind, r.statement, r.extended});
-    return r;
+    sample.text = LayOutReport(r);
+    return sample;
 }
 
 } // namespace cirrovane::samplegen

@@ -1,0 +1,47 @@
+#include "Gateway.h"
+
+#include "GatewayLog.h"
+
+namespace cirrovane::gateway {
+
+namespace {
+
+ApiSettings SettingsFor(const GatewayConfig& config) {
+    ApiSettings settings;
+    settings.base = config.api;
+    settings.cacheFolder = config.outDir + QStringLiteral("/.gateway-cache/http");
+    settings.userAgent =
+        QStringLiteral("Cirrovane-gateway/%1 (%2)")
+            .arg(QLatin1String(CIRROVANE_VERSION),
+                 config.contact.isEmpty() ? QStringLiteral("no contact given") : config.contact);
+    settings.limits = config.limits;
+    settings.now = config.now;
+    return settings;
+}
+
+} // namespace
+
+Gateway::Gateway(GatewayConfig config, QObject* parent)
+    : QObject(parent), m_contact(config.contact), m_api(SettingsFor(config)),
+      m_lookup(m_api, config.outDir + QStringLiteral("/.gateway-cache/stations")),
+      m_pass(m_api, m_lookup, config.outDir + QStringLiteral("/um-weather"),
+             std::move(config.stations), config.now) {
+    connect(&m_pass, &GatewayPass::stationDone, this, &Gateway::stationDone);
+    connect(&m_pass, &GatewayPass::finished, this, &Gateway::passFinished);
+    if (m_contact.isEmpty())
+        qCWarning(lcGateway) << "no contact address given (--contact): the weather service "
+                                "asks for one in the User-Agent of every request";
+}
+
+void Gateway::startPass() {
+    m_pass.start();
+}
+
+QString Gateway::summary() const {
+    QString line = PassSummary(m_pass.outcomes());
+    if (m_contact.isEmpty())
+        line += QStringLiteral("; no contact address given (--contact)");
+    return line;
+}
+
+} // namespace cirrovane::gateway

@@ -1,0 +1,54 @@
+#pragma once
+// The gateway put together in one place: the API client over its reply cache, the station
+// records kept between passes, the report folder, the stations and the clock. The program,
+// its tests and its bench all run passes through this.
+//
+// Under DIR (the --out folder): um-weather/CODE.DAT, the reports; .gateway-cache/http, the
+// API's replies; .gateway-cache/stations, each station's time zone and forecast zone.
+
+#include "ApiClient.h"
+#include "GatewayPass.h"
+#include "StationLookup.h"
+
+#include <QObject>
+#include <functional>
+#include <vector>
+
+namespace cirrovane::gateway {
+
+struct GatewayConfig {
+    QString outDir;
+    QUrl api;
+    QString contact; // sent in the User-Agent; empty when none was given
+    std::vector<PassStation> stations;
+    std::function<QDateTime()> now = [] { return QDateTime::currentDateTimeUtc(); };
+    ApiLimits limits;
+};
+
+class Gateway : public QObject {
+    Q_OBJECT
+public:
+    explicit Gateway(GatewayConfig config, QObject* parent = nullptr);
+
+    // One pass over every station; passFinished follows. Not while a pass runs.
+    void startPass();
+
+    [[nodiscard]] const std::vector<StationOutcome>& outcomes() const { return m_pass.outcomes(); }
+    [[nodiscard]] bool anyKept() const { return m_pass.anyKept(); }
+    // The last pass's summary line, without its time: PassSummary, and the missing contact
+    // address when there is none.
+    [[nodiscard]] QString summary() const;
+    [[nodiscard]] const ApiClient& api() const { return m_api; }
+
+signals:
+    void stationDone(int done, int total, const QString& code);
+    void passFinished();
+
+private:
+    QString m_contact;
+    ApiClient m_api;
+    StationLookup m_lookup;
+    GatewayPass m_pass;
+};
+
+} // namespace cirrovane::gateway

@@ -1,0 +1,17 @@
+#pragma once
+// The weather API's resources the gateway asks for, as paths below the API's base URL.
+
+#include <QString>
+
+namespace cirrovane::gateway::paths {
+
+// "/stations/KSPI": the station's time zone and forecast zone.
+[[nodiscard]] QString Station(const QString& stationId);
+[[nodiscard]] QString LatestObservation(const QString& stationId);
+// The last twelve observations, newest first, to fill what the latest lacks.
+[[nodiscard]] QString RecentObservations(const QString& stationId);
+// "/zones/forecast/ILZ051/forecast".
+[[nodiscard]] QString ZoneForecast(const QString& zone);
+[[nodiscard]] QString ActiveAlerts(const QString& zone);
+
+} // namespace cirrovane::gateway::paths

@@ -1,0 +1,7 @@
+#include "GatewayLog.h"
+
+namespace cirrovane::gateway {
+
+Q_LOGGING_CATEGORY(lcGateway, "cirrovane.gateway", QtInfoMsg)
+
+} // namespace cirrovane::gateway

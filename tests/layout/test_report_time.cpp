@@ -1,0 +1,68 @@
+// The header's and the issue-time line's date and time texts, which the gateway and the sample
+// generator both write from their own clocks.
+
+#include "ReportTime.h"
+
+#include <QTest>
+
+using namespace cirrovane::layout;
+
+class TestReportTime : public QObject {
+    Q_OBJECT
+private slots:
+    void clock_data();
+    void clock();
+    void date_data();
+    void date();
+};
+
+void TestReportTime::clock_data() {
+    QTest::addColumn<int>("hour");
+    QTest::addColumn<int>("minute");
+    QTest::addColumn<QString>("header");
+    QTest::addColumn<QString>("issued");
+    QTest::newRow("midnight") << 0 << 5 << "12 AM CST"
+                              << "1205 AM CST THU DEC 24 2026";
+    QTest::newRow("morning") << 9 << 30 << "9 AM CST"
+                             << "930 AM CST THU DEC 24 2026";
+    QTest::newRow("noon") << 12 << 0 << "12 PM CST"
+                          << "1200 PM CST THU DEC 24 2026";
+    QTest::newRow("last minute of the day") << 23 << 59 << "11 PM CST"
+                                            << "1159 PM CST THU DEC 24 2026";
+}
+
+void TestReportTime::clock() {
+    QFETCH(int, hour);
+    QFETCH(int, minute);
+    const ReportTime time = TwelveHourTime(hour, minute, "CST");
+    QTEST(QString::fromStdString(HeaderTimeText(time)), "header");
+    QTEST(QString::fromStdString(IssueTimeText(time, {2026, 12, 24})), "issued");
+}
+
+void TestReportTime::date_data() {
+    QTest::addColumn<int>("year");
+    QTest::addColumn<int>("month");
+    QTest::addColumn<int>("day");
+    QTest::addColumn<QString>("header");
+    QTest::addColumn<QString>("issued");
+    QTest::newRow("one-digit day") << 1997 << 2 << 5 << "05 FEB 97"
+                                   << "330 PM CST WED FEB 5 1997";
+    QTest::newRow("turn of the century") << 2000 << 1 << 1 << "01 JAN 00"
+                                         << "330 PM CST SAT JAN 1 2000";
+    QTest::newRow("leap day") << 2024 << 2 << 29 << "29 FEB 24"
+                              << "330 PM CST THU FEB 29 2024";
+    QTest::newRow("Sunday in September") << 2026 << 9 << 6 << "06 SEP 26"
+                                         << "330 PM CST SUN SEP 6 2026";
+}
+
+void TestReportTime::date() {
+    QFETCH(int, year);
+    QFETCH(int, month);
+    QFETCH(int, day);
+    const ReportDate date{year, month, day};
+    QTEST(QString::fromStdString(HeaderDateText(date)), "header");
+    QTEST(QString::fromStdString(IssueTimeText({3, 30, true, "CST"}, date)), "issued");
+}
+
+QTEST_APPLESS_MAIN(TestReportTime)
+#include "test_report_time.moc"
