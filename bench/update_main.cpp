@@ -16,6 +16,7 @@
 #include "PaintCounter.h"
 #include "SettingsStore.h"
 #include "StampingTray.h"
+#include "Timer.h"
 #include "WidgetMix.h"
 #include "frmCirrovane.h"
 
@@ -83,9 +84,10 @@ int main(int argc, char* argv[]) {
                               QStringLiteral("City %1, Bench [%1]").arg(codes[i]));
     NotedBoxes boxes;
     SystemClock clock;
+    SystemTimer refreshTimer;
     SystemBeep beep;
     StampingTray tray;
-    frmCirrovane window(AppServices{settings, boxes, clock, beep, tray, QString(),
+    frmCirrovane window(AppServices{settings, boxes, clock, refreshTimer, beep, tray, QString(),
                                     ServerAddress{QStringLiteral("127.0.0.1"), port, {}}, [] {}});
     if (mix) {
         std::printf("%s\n%lld\n", qPrintable(WidgetMix(window)),

@@ -9,6 +9,11 @@
 # the view buttons, the tray icon and the menus as a user would; ImageMagick's import takes
 # each picture, cut to the window and its frame.
 #
+# Then it starts Cirrovane again with Denver's report taken away and updates every five
+# minutes: the first Update All says "No report" for Denver; the server is stopped, and the
+# window is taken once the update by itself has found it down. That part waits five
+# minutes, so the script takes about seven in all.
+#
 # Environment: as desktop-session.sh.
 set -euo pipefail
 
@@ -132,7 +137,31 @@ xdotool key Escape
 await 10 bash -c "! xdotool search --onlyvisible --name '^Options$'" || die "Options did not close"
 
 # Quit from the tray menu, as a user ends Cirrovane.
-open_tray_menu >/dev/null
-xdotool key Down Return
-await 10 app_ended || die "Quit did not end Cirrovane"
+quit_app() {
+    open_tray_menu >/dev/null
+    xdotool key Down Return
+    await 10 app_ended || die "Quit did not end Cirrovane"
+}
+quit_app
+
+# A city whose report the server does not have, and a server that goes down. The tray icon
+# appears once the first Update All has ended, that is once the box is closed.
+echo "== Without Denver's report, updating every five minutes"
+rm "$work/gopher/um-weather/DEN.DAT"
+echo "RefreshMinutes=5" >>"$XDG_CONFIG_HOME/Melkora/Cirrovane.ini"
+session_run_app
+session_wait_window
+no_report_box() { new_window "$main"; }
+box=$(await 60 no_report_box && no_report_box) || die "no box said that Denver's report is missing"
+xdotool mousemove 0 767
+shoot "$(frame_geometry "$main")" "$out/no-report.png"
+xdotool windowactivate --sync "$box" key Return
+await 60 tray_icon || die "the first Update All did not end after the box"
+"$server_script" stop "$port" >/dev/null
+port=""
+# The tries for Denver come after one and three minutes, the update of every row at five.
+echo "== Server stopped; waiting five minutes for the update by itself"
+sleep 310
+shoot "$(frame_geometry "$main")" "$out/refresh-server-down.png"
+quit_app
 echo "== Done: $(find "$out" -maxdepth 1 -name '*.png' | wc -l) screenshots in $out"

@@ -9,6 +9,7 @@ class Beep;
 class Clock;
 class MessageBoxes;
 class SettingsStore;
+class Timer;
 class TrayService;
 
 // The platform pieces the main window works through. The application passes the real ones;
@@ -17,6 +18,7 @@ struct AppServices {
     SettingsStore& settings;
     MessageBoxes& boxes;
     const Clock& clock;
+    Timer& refreshTimer; // when the next update by itself is due
     Beep& beep;
     TrayService& tray;
     QString locationsPath;

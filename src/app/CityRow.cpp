@@ -9,6 +9,22 @@
 #include <QRadioButton>
 
 namespace {
+using Kind = ViewButton::Kind;
+
+// Rows stand one under the other in Frame1, all of one size (twips).
+constexpr int kFirstRowTop = 600;
+constexpr int kRowPitch = 720;
+constexpr QRect kRowSize(0, 0, 9135, 855);
+// The labels of single values and words are set larger than the window's font.
+constexpr int kBigPoints = 12;
+// Where the 2 x 2 grid of view buttons stands in the row, and each button's place in it:
+// Cur and Ext above, Txt and Spl below; each button is its round selector alone.
+constexpr QRect kGrid(8280, 120, 735, 615);
+constexpr int kButtonSide = 200;
+constexpr QPoint kButtonPlaces[ViewButton::kKinds] = {
+    {120, 120}, {360, 120}, {120, 360}, {360, 360}};
+const QColor kStatementRed(255, 0, 0);
+
 QString indexed(const char* name, int i) {
     return QStringLiteral("%1(%2)").arg(QLatin1String(name)).arg(i);
 }
@@ -25,55 +41,56 @@ void fill(QRadioButton* button, const QColor& colour) {
     button->setPalette(pal);
 }
 
-const char* const kKindNames[] = {"Cur", "Ext", "Txt", "Spl"};
-const char* const kViewNames[] = {"Current conditions view", "Forecast view", "Full text view",
-                                  "Weather statement view"};
+const char* const kKindNames[ViewButton::kKinds] = {"Cur", "Ext", "Txt", "Spl"};
+const char* const kViewNames[ViewButton::kKinds] = {"Current conditions view", "Forecast view",
+                                                    "Full text view", "Weather statement view"};
 } // namespace
 
 CityRow::CityRow(int index, QWidget* parent) : QFrame(parent), m_index(index) {
     setObjectName(indexed("Frame2", index));
-    setGeometry(twipsRect(0, 600 + 720 * index, 9135, 855));
+    setGeometry(twipsRect(kRowSize.translated(0, kFirstRowTop + kRowPitch * index)));
 
-    lblState = makeLabel("lblState", twipsRect(120, 240, 1455, 495), true);
-    lblDateTime = makeLabel("lblDateTime", twipsRect(1560, 240, 990, 510), false);
-    lblTemp = makeLabel("lblTemp", twipsRect(2520, 240, 615, 510), true);
-    lblHumidity = makeLabel("lblHumidity", twipsRect(3120, 240, 855, 510), true);
-    lblWind = makeLabel("lblWind", twipsRect(3960, 240, 1140, 510), false);
-    lblPressure = makeLabel("lblPressure", twipsRect(5040, 240, 885, 510), true);
-    lblCurrent = makeLabel("lblCurrent", twipsRect(5880, 240, 2295, 510), true);
+    lblState = makeLabel("lblState", {120, 240, 1455, 495}, Face::Big);
+    lblDateTime = makeLabel("lblDateTime", {1560, 240, 990, 510}, Face::Window);
+    lblTemp = makeLabel("lblTemp", {2520, 240, 615, 510}, Face::Big);
+    lblHumidity = makeLabel("lblHumidity", {3120, 240, 855, 510}, Face::Big);
+    lblWind = makeLabel("lblWind", {3960, 240, 1140, 510}, Face::Window);
+    lblPressure = makeLabel("lblPressure", {5040, 240, 885, 510}, Face::Big);
+    lblCurrent = makeLabel("lblCurrent", {5880, 240, 2295, 510}, Face::Big);
     // Only free text may need a second line; the other captions break at their own line ends.
     lblState->setWordWrap(true);
     lblCurrent->setWordWrap(true);
 
     auto* grid = new QFrame(this);
     grid->setObjectName(indexed("Frame4", index));
-    grid->setGeometry(twipsRect(8280, 120, 735, 615));
+    grid->setGeometry(twipsRect(kGrid));
     m_group = new QButtonGroup(this);
-    const QPoint places[] = {{120, 120}, {360, 120}, {120, 360}, {360, 360}};
-    for (int kind = 0; kind < 4; ++kind) {
+    for (int k = 0; k < ViewButton::kKinds; ++k) {
+        const int optionIndex = ViewButton{index, Kind(k)}.index();
         auto* button = new QRadioButton(grid);
-        button->setObjectName(indexed("optForecastType", 4 * index + kind));
-        button->setGeometry(twipsRect(places[kind].x(), places[kind].y(), 200, 200));
-        button->setToolTip(QLatin1String(kKindNames[kind]));
+        button->setObjectName(indexed("optForecastType", optionIndex));
+        button->setGeometry(
+            twipsRect(kButtonPlaces[k].x(), kButtonPlaces[k].y(), kButtonSide, kButtonSide));
+        button->setToolTip(QLatin1String(kKindNames[k]));
         button->setAutoFillBackground(true);
-        button->setAccessibleDescription(QLatin1String(kKindNames[kind]));
-        m_group->addButton(button, kind);
-        m_buttons[size_t(kind)] = button;
-        connect(button, &QRadioButton::toggled, this, [this, kind](bool on) {
+        button->setAccessibleDescription(QLatin1String(kKindNames[k]));
+        m_group->addButton(button, k);
+        m_buttons[size_t(k)] = button;
+        connect(button, &QRadioButton::toggled, this, [this, optionIndex](bool on) {
             if (on)
-                emit viewSelected(4 * m_index + kind);
+                emit viewSelected(optionIndex);
         });
     }
     reset();
     setCityName(lblState->text());
 }
 
-RowLabel* CityRow::makeLabel(const char* name, QRect geometry, bool bigFont) {
+RowLabel* CityRow::makeLabel(const char* name, QRect twipsGeometry, Face face) {
     auto* label = new RowLabel(this);
     label->setObjectName(indexed(name, m_index));
-    label->setGeometry(geometry);
-    if (bigFont)
-        label->setFont(DesignFont(QStringLiteral("MS Sans Serif"), 12));
+    label->setGeometry(twipsRect(twipsGeometry));
+    if (face == Face::Big)
+        label->setFont(DesignFont(QStringLiteral("MS Sans Serif"), kBigPoints));
     label->setText(QStringLiteral("N/A"));
     return label;
 }
@@ -82,11 +99,7 @@ void CityRow::reset() {
     for (QLabel* label :
          {lblState, lblDateTime, lblTemp, lblHumidity, lblWind, lblPressure, lblCurrent})
         label->setText(QStringLiteral("N/A"));
-    if (m_marked) {
-        fill(m_buttons[3], QColor()); // the button face colour again
-        m_marked = false;
-    }
-    m_buttons[3]->setEnabled(false);
+    clearStatement();
     m_group->setExclusive(false);
     for (QRadioButton* button : m_buttons) {
         const QSignalBlocker quiet(button);
@@ -95,12 +108,12 @@ void CityRow::reset() {
     m_group->setExclusive(true);
 }
 
-void CityRow::select(int kind) {
-    m_buttons[size_t(kind)]->setChecked(true);
+void CityRow::select(Kind kind) {
+    viewButton(kind)->setChecked(true);
 }
 
-void CityRow::clear(int kind) {
-    QRadioButton* button = m_buttons[size_t(kind)];
+void CityRow::clear(Kind kind) {
+    QRadioButton* button = viewButton(kind);
     if (!button->isChecked())
         return;
     m_group->setExclusive(false);
@@ -112,12 +125,21 @@ void CityRow::clear(int kind) {
 }
 
 void CityRow::markStatement() {
-    QRadioButton* button = m_buttons[3];
+    QRadioButton* button = viewButton(Kind::Statement);
     // At 13 pixels the round selector covers nearly the whole button, so it is filled too:
     // a red background alone would show only as a rim.
-    fill(button, QColor(255, 0, 0));
+    fill(button, kStatementRed);
     button->setEnabled(true);
     m_marked = true;
+}
+
+void CityRow::clearStatement() {
+    QRadioButton* statement = viewButton(Kind::Statement);
+    if (m_marked) {
+        fill(statement, QColor()); // the button face colour again
+        m_marked = false;
+    }
+    statement->setEnabled(false);
 }
 
 void CityRow::setCityName(const QString& city) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "RowLabel.h"
+#include "ViewButton.h"
 
 #include <QFrame>
 #include <array>
@@ -19,17 +20,23 @@ public:
 
     // Back to "N/A", the statement button disabled, no button selected.
     void reset();
-    // Selects view button `kind`; runs its click unless it was selected already.
-    void select(int kind);
+    // Selects the row's button of `kind`; runs its click unless it was selected already.
+    void select(ViewButton::Kind kind);
     // Clears a button's selection without running anything.
-    void clear(int kind);
+    void clear(ViewButton::Kind kind);
+    // The statement button red and enabled: the report holds a statement.
     void markStatement();
+    // The statement button back to the button face colour, and disabled.
+    void clearStatement();
+    [[nodiscard]] bool statementMarked() const { return m_marked; }
     // Names each label and view button for a screen reader: what it is and for which city
     // ("Temperature, Springfield"); the labels' captions are their descriptions. Call it
     // again once the captions change, so that a listening screen reader hears of it.
     void setCityName(const QString& city);
 
-    [[nodiscard]] QRadioButton* viewButton(int kind) const { return m_buttons[size_t(kind)]; }
+    [[nodiscard]] QRadioButton* viewButton(ViewButton::Kind kind) const {
+        return m_buttons[size_t(kind)];
+    }
 
     RowLabel* lblState;
     RowLabel* lblDateTime;
@@ -43,10 +50,11 @@ signals:
     void viewSelected(int optionIndex);
 
 private:
-    [[nodiscard]] RowLabel* makeLabel(const char* name, QRect twipsGeometry, bool bigFont);
+    enum class Face { Window, Big };
+    [[nodiscard]] RowLabel* makeLabel(const char* name, QRect twipsGeometry, Face face);
 
     int m_index;
     QButtonGroup* m_group;
-    std::array<QRadioButton*, 4> m_buttons{};
+    std::array<QRadioButton*, ViewButton::kKinds> m_buttons{};
     bool m_marked = false; // the statement button is red
 };

@@ -11,17 +11,28 @@
 #include <algorithm>
 
 namespace {
+// Twips within the window: the panel, its title line, and the headed boxes one under the
+// other, each heading to the left of its box.
+constexpr QRect kPanel(0, 1200, 9135, 4455);
+constexpr QRect kTitleCaption(1440, 120, 630, 255);
+constexpr QRect kTitle(2160, 120, 615, 195);
+constexpr int kFirstBoxTop = 480;
+constexpr int kBoxPitch = 600;
+constexpr QRect kHeading(120, 0, 1215, 375);
+constexpr QRect kBox(1440, 0, 7575, 615);
+constexpr QRect kOk(4440, 3600, 975, 495);
 const QColor kDarkBlue(0, 0, 128);
-}
+const QColor kBoxGrey(192, 192, 192);
+} // namespace
 
 ForecastPanel::ForecastPanel(QWidget* parent) : QFrame(parent) {
     setObjectName(QStringLiteral("Frame3"));
-    setGeometry(twipsRect(0, 1200, 9135, 4455));
+    setGeometry(twipsRect(kPanel));
     setAutoFillBackground(true);
 
     Label3 = new QLabel(QStringLiteral("Forecast "), this);
     Label3->setObjectName(QStringLiteral("Label3"));
-    Label3->setGeometry(twipsRect(1440, 120, 630, 255));
+    Label3->setGeometry(twipsRect(kTitleCaption));
     // The stand-in for the designed face is a pixel wider: never cut the caption.
     Label3->resize(std::max(Label3->width(), Label3->sizeHint().width()), Label3->height());
 
@@ -29,15 +40,16 @@ ForecastPanel::ForecastPanel(QWidget* parent) : QFrame(parent) {
     lblforcast->setObjectName(QStringLiteral("lblforcast"));
     // The title and the headings come from the report: shown as written, never as markup.
     lblforcast->setTextFormat(Qt::PlainText);
-    lblforcast->setGeometry(twipsRect(2160, 120, 615, 195));
+    lblforcast->setGeometry(twipsRect(kTitle));
     // Both start at the same top so the line reads as one sentence.
     Label3->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     lblforcast->setAlignment(Qt::AlignLeft | Qt::AlignTop);
 
-    for (int k = 0; k < 5; ++k) {
+    for (int k = 0; k < kBoxes; ++k) {
+        const int top = kFirstBoxTop + kBoxPitch * k;
         auto* heading = new QLabel(this);
         heading->setObjectName(QStringLiteral("lblForeHead(%1)").arg(k));
-        heading->setGeometry(twipsRect(120, 480 + 600 * k, 1215, 375));
+        heading->setGeometry(twipsRect(kHeading.translated(0, top)));
         heading->setTextFormat(Qt::PlainText);
         heading->setAlignment(Qt::AlignLeft | Qt::AlignTop);
         heading->setWordWrap(true); // "State Extended Forecast" takes two lines
@@ -48,10 +60,10 @@ ForecastPanel::ForecastPanel(QWidget* parent) : QFrame(parent) {
 
         auto* box = new QPlainTextEdit(this);
         box->setObjectName(QStringLiteral("txtForecast(%1)").arg(k));
-        box->setGeometry(twipsRect(1440, 480 + 600 * k, 7575, 615));
+        box->setGeometry(twipsRect(kBox.translated(0, top)));
         box->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
         QPalette boxPalette = box->palette();
-        boxPalette.setColor(QPalette::Base, QColor(192, 192, 192));
+        boxPalette.setColor(QPalette::Base, kBoxGrey);
         boxPalette.setColor(QPalette::Text, kDarkBlue);
         box->setPalette(boxPalette);
         box->viewport()->installEventFilter(this);
@@ -60,7 +72,7 @@ ForecastPanel::ForecastPanel(QWidget* parent) : QFrame(parent) {
 
     cmdBack = new QPushButton(QStringLiteral("&OK"), this);
     cmdBack->setObjectName(QStringLiteral("cmdBack"));
-    cmdBack->setGeometry(twipsRect(4440, 3600, 975, 495));
+    cmdBack->setGeometry(twipsRect(kOk));
     connect(cmdBack, &QPushButton::clicked, this, &ForecastPanel::backClicked);
     // Esc is OK wherever the focus is in the window; the shortcut lives only while the
     // panel is shown.
@@ -72,7 +84,7 @@ ForecastPanel::ForecastPanel(QWidget* parent) : QFrame(parent) {
 }
 
 void ForecastPanel::hideBoxes() {
-    for (int k = 0; k < 5; ++k) {
+    for (int k = 0; k < kBoxes; ++k) {
         lblForeHead[size_t(k)]->hide();
         txtForecast[size_t(k)]->hide();
     }
@@ -81,7 +93,7 @@ void ForecastPanel::hideBoxes() {
 void ForecastPanel::fill(const cirrovane::ForecastSections& sections) {
     lblforcast->setText(QString::fromLatin1(sections.Title));
     lblforcast->adjustSize(); // grows so the line reads "Forecast " and the title
-    for (size_t k = 0; k < 5; ++k) {
+    for (size_t k = 0; k < size_t(kBoxes); ++k) {
         const cirrovane::ForecastBox& box = sections.Boxes[k];
         lblForeHead[k]->setText(QString::fromLatin1(box.HeadingText));
         txtForecast[k]->setPlainText(QString::fromLatin1(box.BoxText));

@@ -14,6 +14,9 @@ struct ForecastSections;
 class ForecastPanel : public QFrame {
     Q_OBJECT
 public:
+    // Up to four forecast periods and the state's extended forecast.
+    static constexpr int kBoxes = 5;
+
     explicit ForecastPanel(QWidget* parent);
 
     // Replaces the whole contents; each box and its heading show exactly when filled.
@@ -23,8 +26,8 @@ public:
 
     QLabel* Label3;
     QLabel* lblforcast;
-    std::array<QLabel*, 5> lblForeHead{};
-    std::array<QPlainTextEdit*, 5> txtForecast{};
+    std::array<QLabel*, kBoxes> lblForeHead{};
+    std::array<QPlainTextEdit*, kBoxes> txtForecast{};
     QPushButton* cmdBack;
 
 signals:

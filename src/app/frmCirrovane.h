@@ -1,29 +1,36 @@
 #pragma once
 // The main window. How a click becomes a filled row: a view button's selection (by the user,
 // by the Update All cycle, or by a closing viewer or panel) runs onViewButton with its index
-// n; the slot is n / 4 and the kind n % 4. When the slot has no report yet, ReportFetch sends
-// "0/um-weather/CODE.DAT" and waits in a local event loop while the socket's data piles up;
-// when the server closes, storeReport keeps the bytes as RawReport(slot). The kind then picks
-// the view: kind 0 runs ReadCurrentConditions over the report and ShowCurrentConditions writes
-// the record into CityRow `slot` (and keeps the text after the observation line as
-// ForecastText); kind 1 cuts ForecastText into the forecast panel; kinds 2 and 3 open the text
-// viewer with the full text or the statement. RefreshCities resets every row, reads the chosen
-// cities and selects each row's current-conditions button in turn, then hands the first row's
-// summary to the tray icon.
+// n, which names a city slot and a view kind (ViewButton). When the slot has no report yet,
+// ReportFetch sends "0/um-weather/CODE.DAT" and waits in a local event loop while the socket's
+// data piles up; when the server closes, storeReport keeps the bytes as RawReport(slot). The
+// kind then picks the view: Current runs ReadCurrentConditions over the report and
+// ShowCurrentConditions writes the record into CityRow `slot` (and keeps the text after the
+// observation line as ForecastText); Forecast cuts ForecastText into the forecast panel;
+// FullText and Statement open the text viewer. RefreshCities resets every row, reads the
+// chosen cities and selects each row's current-conditions button in turn, then hands the
+// first row's summary to the tray icon.
 
 #include "AppServices.h"
 #include "FetchView.h"
+#include "RefreshPlan.h"
+#include "ViewButton.h"
 #include "frmText.h"
 
+#include <QDateTime>
+#include <QList>
 #include <QPointer>
+#include <QScopeGuard>
 #include <QWidget>
 #include <array>
+#include <functional>
 #include <memory>
 #include <string>
 
 class CityRow;
 class ForecastPanel;
 class CaptionLabel;
+class QFrame;
 class QLabel;
 class QMenu;
 class QPushButton;
@@ -37,6 +44,7 @@ class frmCirrovane : public QWidget, private FetchView {
     Q_OBJECT
 public:
     static constexpr int kSlots = 6;
+    static constexpr int kViewButtons = kSlots * ViewButton::kKinds;
 
     explicit frmCirrovane(AppServices services);
     ~frmCirrovane() override;
@@ -63,7 +71,7 @@ public:
     int NumCities = 0;
     int CityIndex = 0;
     int OptionIndex = 0;
-    int ViewKind = 0;
+    ViewButton::Kind ViewKind = ViewButton::Kind::Current;
     std::array<QString, kSlots> CityCode;
     std::array<std::string, kSlots> RawReport;
     std::array<std::string, kSlots> ForecastText;
@@ -74,6 +82,12 @@ protected:
 
 private:
     void buildLayout();
+    void buildHeadings(QFrame* frame1);
+    void buildRows(QFrame* frame1);
+    void buildFoot(QFrame* frame1);
+    void buildCommands(QFrame* frame1);
+    void buildPanel();
+    void buildMenu();
     void onViewButton(int n);
     void onOptions();
     // Shows the city picker; false when the application is to end instead.
@@ -81,6 +95,21 @@ private:
     void handOverToTray();
     void closePanel();
     void showAbout();
+    // ShowCurrentConditions without the alert beep.
+    void writeRow(int slot, const cirrovane::CurrentConditions& record);
+
+    // Updates by themselves (see the .cpp).
+    // Marks the user's own action from here to the end of the scope: an update waits.
+    [[nodiscard]] QScopeGuard<std::function<void()>> userAction();
+    [[nodiscard]] bool userBusy() const;
+    // After a cycle over every row, or a retry of the rows without a report.
+    void planRefresh(bool everyRow);
+    void armRefresh();
+    void resumeRefresh();
+    void refreshByItself(bool everyRow);
+    void showNewerReport(int slot);
+    [[nodiscard]] QString refreshFailureText(const QList<int>& failed, bool notReached,
+                                             const QDateTime& at) const;
 
     // FetchView
     void setStatus(const QString& text) override;
@@ -99,4 +128,10 @@ private:
     frmTrayIcon* m_tray = nullptr;
     int m_cycle = 0; // a newer Update All makes an older, still waiting one stop
     bool m_quitting = false;
+    std::array<QDateTime, kSlots> m_readAt; // when each row's report came in
+
+    int m_userActions = 0;         // nested actions of the user under way
+    bool m_refreshWaiting = false; // an update came due and waits for the user
+    bool m_refreshing = false;     // an update is running
+    RefreshPlan m_refreshPlan;
 };

@@ -8,6 +8,7 @@
 #include "SettingsStore.h"
 #include "SingleInstance.h"
 #include "SystemTrayService.h"
+#include "Timer.h"
 #include "frmCirrovane.h"
 
 #include <QApplication>
@@ -56,10 +57,12 @@ int main(int argc, char* argv[]) {
     SettingsStore settings;
     QtMessageBoxes boxes;
     SystemClock clock;
+    SystemTimer refreshTimer;
     SystemBeep beep;
     SystemTrayService tray;
-    frmCirrovane window(AppServices{settings, boxes, clock, beep, tray, LocationsFilePath(),
-                                    WeatherServer(), [] { QCoreApplication::exit(0); }});
+    frmCirrovane window(AppServices{settings, boxes, clock, refreshTimer, beep, tray,
+                                    LocationsFilePath(), WeatherServer(),
+                                    [] { QCoreApplication::exit(0); }});
     QObject::connect(&instance, &SingleInstance::activationRequested, &window, [&window] {
         window.showNormal();
         window.raise();

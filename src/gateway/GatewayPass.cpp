@@ -107,7 +107,7 @@ void GatewayPass::fetchReadings(const std::shared_ptr<Work>& work) {
             paths::RecentObservations(stationId), [this, work, settle](const ApiReply& history) {
                 if (const auto earlier =
                         Take(history, ReadObservations, "earlier observations", work->failure))
-                    work->observation = FillFromHistory(work->observation, *earlier, m_now());
+                    work->observation = FillFromHistory(work->observation, *earlier);
                 settle();
             });
     });
@@ -135,9 +135,10 @@ void GatewayPass::completeStation(const std::shared_ptr<Work>& work) {
     if (!work->failure.isEmpty())
         return conclude(work->index, Status::Kept, work->failure);
     const PassStation& station = m_stations[work->index];
+    const QDateTime now = m_now();
     const ComposedReport report =
         ComposeReport(station.place, work->station.zone, work->observation, work->forecast,
-                      work->alerts, m_now());
+                      SelectStatement(work->alerts, now), now);
     if (!report.text)
         return conclude(work->index, Status::Kept, report.reason);
     if (!m_folderProblem.isEmpty())
@@ -147,19 +148,20 @@ void GatewayPass::completeStation(const std::shared_ptr<Work>& work) {
     const ReportWrite written = WriteReportFile(path, *report.text);
     switch (written.result) {
     case WriteResult::Written:
-        return conclude(work->index, Status::Written, {});
+        return conclude(work->index, Status::Written, {}, report.note);
     case WriteResult::Unchanged:
-        return conclude(work->index, Status::Unchanged, {});
+        return conclude(work->index, Status::Unchanged, {}, report.note);
     case WriteResult::Failed:
         break;
     }
     conclude(work->index, Status::Kept, written.reason);
 }
 
-void GatewayPass::conclude(std::size_t index, StationOutcome::Status status,
-                           const QString& reason) {
+void GatewayPass::conclude(std::size_t index, StationOutcome::Status status, const QString& reason,
+                           const QString& note) {
     m_outcomes[index].status = status;
     m_outcomes[index].reason = reason;
+    m_outcomes[index].note = note;
     ++m_done;
     emit stationDone(m_done, static_cast<int>(m_stations.size()), m_outcomes[index].code);
     if (m_done == static_cast<int>(m_stations.size()))
@@ -172,7 +174,10 @@ QString PassSummary(const std::vector<StationOutcome>& outcomes) {
     int unchanged = 0;
     QStringList kept;
     QStringList skipped;
+    QStringList notes;
     for (const StationOutcome& o : outcomes) {
+        if (!o.note.isEmpty())
+            notes << o.code + QStringLiteral(": ") + o.note;
         switch (o.status) {
         case Status::Written:
             ++written;
@@ -198,6 +203,8 @@ QString PassSummary(const std::vector<StationOutcome>& outcomes) {
         out += QStringLiteral(", skipped %1 (%2)")
                    .arg(skipped.size())
                    .arg(skipped.join(QStringLiteral("; ")));
+    for (const QString& note : notes)
+        out += QStringLiteral("; ") + note;
     return out;
 }
 

@@ -23,6 +23,7 @@ struct StationOutcome {
     QString code;
     Status status = Status::Kept;
     QString reason;
+    QString note; // of a report written or unchanged: "observation 83 h old"
 };
 
 class GatewayPass : public QObject {
@@ -50,7 +51,8 @@ private:
     void startStation(std::size_t index);
     void fetchReadings(const std::shared_ptr<Work>& work);
     void completeStation(const std::shared_ptr<Work>& work);
-    void conclude(std::size_t index, StationOutcome::Status status, const QString& reason);
+    void conclude(std::size_t index, StationOutcome::Status status, const QString& reason,
+                  const QString& note = {});
 
     ApiClient& m_api;
     StationLookup& m_lookup;
@@ -62,7 +64,8 @@ private:
     int m_done = 0;
 };
 
-// "written 3, unchanged 1, kept 1 (BOS: HTTP 500 after 3 tries), skipped 1 (XYZ: no station id)"
+// "written 3, unchanged 1, kept 1 (BOS: HTTP 500 after 3 tries), skipped 1 (XYZ: no station
+// id); SLC: observation 83 h old"
 [[nodiscard]] QString PassSummary(const std::vector<StationOutcome>& outcomes);
 
 } // namespace cirrovane::gateway

@@ -2,17 +2,32 @@
 
 #include "BusyPointer.h"
 #include "Clock.h"
+#include "CurrentConditions.h"
 #include "FetchView.h"
 #include "MessageBoxes.h"
 
 #include <QDeadlineTimer>
 #include <QEventLoop>
 #include <QTimer>
+#include <algorithm>
 
 namespace {
 // The two idle texts differ only in where the quotes stand.
 const QString kIdleAfterFailure = QStringLiteral("Click \"a Button\" to get a forecast");
 const QString kIdleAfterReply = QStringLiteral("Click a \"Button\" to get a forecast");
+
+// What the server said instead of a report, for the message: its first line up to the first
+// control character (a Gopher menu line's tab ends its text), cut short if long.
+constexpr qsizetype kMaxAnswerShown = 100;
+
+QString firstLine(const std::string& reply) {
+    const auto end = std::find_if(reply.begin(), reply.end(),
+                                  [](char c) { return uchar(c) < 0x20 || uchar(c) == 0x7F; });
+    QString line = QString::fromLatin1(reply.data(), end - reply.begin()).trimmed();
+    if (line.size() > kMaxAnswerShown)
+        line = line.left(kMaxAnswerShown - 3) + QStringLiteral("...");
+    return line;
+}
 } // namespace
 
 ReportFetch::ReportFetch(FetchView& view, MessageBoxes& boxes, const Clock& clock,
@@ -45,19 +60,49 @@ void ReportFetch::setState(State state) {
 }
 
 void ReportFetch::inform(const QString& text) {
-    if (!m_shutdown)
+    if (!m_shutdown && !m_quiet)
         m_boxes.inform(m_dialogParent, text);
 }
 
 bool ReportFetch::RequestReport(int slot, const QString& code, int optionIndex) {
+    return request(slot, code, optionIndex, false);
+}
+
+ReportFetch::Outcome ReportFetch::FetchQuietly(int slot, const QString& code) {
+    const int id = m_id + 1;
+    if (!request(slot, code, -1, true)) {
+        if (!current(id))
+            return Outcome::Replaced;
+        return m_state == State::Cancelled ? Outcome::Cancelled : Outcome::NotReached;
+    }
+    if (AwaitReply())
+        return Outcome::Stored;
+    if (!current(id))
+        return Outcome::Replaced;
+    switch (m_state) {
+    case State::Cancelled:
+        return Outcome::Cancelled;
+    case State::NoReport:
+        return Outcome::NoReport;
+    case State::Receiving:
+        Abandon(); // a late close would store the reply behind the caller's back
+        return Outcome::Failed;
+    default:
+        return Outcome::Failed;
+    }
+}
+
+bool ReportFetch::request(int slot, const QString& code, int optionIndex, bool quiet) {
     const int id = ++m_id; // any earlier request is now stale
     emit wake();
     m_slot = slot;
     m_code = code;
     m_optionIndex = optionIndex;
+    m_quiet = quiet;
     m_state = State::Connecting;
 
-    BusyPointer::set(true);
+    if (!quiet) // the hourglass is for the user's own waits only
+        BusyPointer::set(true);
     m_port.Option = true;
     if (m_port.connected())
         m_port.setConnected(false);
@@ -128,11 +173,18 @@ bool ReportFetch::AwaitReply() {
         m_view.setStatus(kIdleAfterFailure);
         return false;
     case State::TooLarge:
-        return failReply(QStringLiteral(": the report is larger than 1 MB."));
+        return failReply(QStringLiteral("Can't get forecast for ") + m_code +
+                         QStringLiteral(": the report is larger than 1 MB."));
     case State::Reset:
-        return failReply(QStringLiteral(": the connection was reset."));
+        return failReply(QStringLiteral("Can't get forecast for ") + m_code +
+                         QStringLiteral(": the connection was reset."));
     case State::Empty:
-        return failReply(QStringLiteral(": the server sent nothing."));
+        return failReply(QStringLiteral("Can't get forecast for ") + m_code +
+                         QStringLiteral(": the server sent nothing."));
+    case State::NoReport:
+        return failReply(QStringLiteral("No report for ") + m_code +
+                         QStringLiteral(" on the weather server.") +
+                         (m_answer.isEmpty() ? QString() : QStringLiteral("\r\n") + m_answer));
     default: // cancelled
         m_view.clearViewButton(m_optionIndex);
         return false;
@@ -152,9 +204,9 @@ bool ReportFetch::failConnection() {
 }
 
 // Nothing is stored for a reply that is not a whole report; the row keeps what it showed.
-bool ReportFetch::failReply(const QString& reason) {
+bool ReportFetch::failReply(const QString& message) {
     BusyPointer::set(false);
-    inform(QStringLiteral("Can't get forecast for ") + m_code + reason);
+    inform(message);
     m_view.clearViewButton(m_optionIndex);
     m_view.setStatus(kIdleAfterFailure);
     return false;
@@ -217,11 +269,20 @@ void ReportFetch::onDisconnected(int statusCode) {
     if (m_state != State::Receiving)
         return;
     BusyPointer::set(false);
-    if (statusCode != 0 || m_received.empty()) {
-        // A reset cuts the report short, and an empty reply is no report: neither is parsed.
+    // A reset cuts the report short, and an empty reply or an error text is no report:
+    // none is kept, so the row keeps what it showed and the next click fetches again.
+    State failure = State::Closed;
+    if (statusCode != 0)
+        failure = State::Reset;
+    else if (m_received.empty())
+        failure = State::Empty;
+    else if (!cirrovane::ReadCurrentConditions(m_received).Found)
+        failure = State::NoReport;
+    if (failure != State::Closed) {
+        m_answer = failure == State::NoReport ? firstLine(m_received) : QString();
         m_received.clear();
         m_view.setStatus(kIdleAfterFailure);
-        setState(statusCode != 0 ? State::Reset : State::Empty);
+        setState(failure);
         return;
     }
     m_view.storeReport(m_slot, m_received);

@@ -25,6 +25,16 @@ public:
     };
     static constexpr qsizetype kMaxReportBytes = 1024 * 1024;
 
+    // How a quiet fetch ended.
+    enum class Outcome {
+        Stored,     // the report was handed to the window
+        NotReached, // no connection to the server
+        NoReport,   // the server answered, but with no report: nothing stored
+        Failed,     // the reply did not end in time, was cut off, empty or too large
+        Cancelled,  // the user pressed Cancel
+        Replaced,   // a newer request, or the end of the application, took over
+    };
+
     ReportFetch(FetchView& view, MessageBoxes& boxes, const Clock& clock, ServerAddress server,
                 QWidget* dialogParent);
 
@@ -35,6 +45,9 @@ public:
     bool RequestReport(int slot, const QString& code, int optionIndex);
     // Waits for the server to close. True when the reply was stored in time.
     bool AwaitReply();
+    // Both steps for a fetch nobody clicked for: no box, no busy pointer, no button to clear,
+    // and a reply that does not end in time is dropped instead of waited for.
+    Outcome FetchQuietly(int slot, const QString& code);
     // The Cancel button: closes the connection and ends the wait in progress.
     void Cancel();
     // Drops the request in flight without a word (a new cycle starts over).
@@ -59,10 +72,13 @@ private:
         Failed,
         Cancelled,
         TooLarge,
-        Reset, // the connection was reset: what arrived is not a whole report
-        Empty, // the server closed without sending anything
+        Reset,    // the connection was reset: what arrived is not a whole report
+        Empty,    // the server closed without sending anything
+        NoReport, // the server's whole answer holds no report (an error text, say)
     };
 
+    // RequestReport; a quiet request shows no box and no busy pointer.
+    bool request(int slot, const QString& code, int optionIndex, bool quiet);
     // Runs the interface until `done` holds, the request is replaced, or the deadline passes.
     template <typename Done> void waitUntil(Done done, std::chrono::milliseconds timeout, int id);
     [[nodiscard]] bool current(int id) const { return id == m_id && !m_shutdown; }
@@ -72,7 +88,7 @@ private:
     void onDisconnected(int statusCode);
     void inform(const QString& text);
     bool failConnection();
-    bool failReply(const QString& reason);
+    bool failReply(const QString& message);
 
     FetchView& m_view;
     MessageBoxes& m_boxes;
@@ -87,7 +103,9 @@ private:
     int m_slot = 0;
     int m_optionIndex = 0;
     QString m_code;
+    bool m_quiet = false;   // the request in flight tells nobody of a failure
     QString m_connectError; // why the attempt failed, for its one message
+    QString m_answer;       // the first line of an answer that held no report
     std::string m_received;
     bool m_shutdown = false;
 };

@@ -13,3 +13,7 @@ constexpr int kTwipsPerPixel = 15;
 [[nodiscard]] constexpr QRect twipsRect(int left, int top, int width, int height) {
     return QRect(twips(left), twips(top), twips(width), twips(height));
 }
+
+[[nodiscard]] constexpr QRect twipsRect(const QRect& t) {
+    return twipsRect(t.x(), t.y(), t.width(), t.height());
+}

@@ -52,13 +52,20 @@ CurrentConditions ReadCurrentConditions(std::string_view report) {
 
     // Observation line: the line after the first ruled line that follows the comma. A
     // missing ruled line still adds 3, which starts the line at the report's third character.
-    if (auto p = search(report, layout::kRuleEnd, commaPos))
+    bool ruled = false;
+    if (auto p = search(report, layout::kRuleEnd, commaPos)) {
         pos1 = *p + 3;
-    if (auto p = search(report, crlf, pos1))
+        ruled = *p != 0;
+    }
+    bool ended = false;
+    if (auto p = search(report, crlf, pos1)) {
         pos2 = *p;
+        ended = *p != 0;
+    }
     pos3 = pos2 - pos1;
     if (auto line = cut(report, pos1, pos3))
         obsLine = std::string(trimmed(*line));
+    out.Found = ruled && ended && !obsLine.empty();
 
     std::int16_t fieldCount = 0;
     std::string delimiter = " ";

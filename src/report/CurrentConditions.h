@@ -23,6 +23,11 @@ struct CurrentConditions {
     std::string Conditions; // fields 7 to 10 joined by spaces, trimmed
     bool HasStatement = false;
     std::string ForecastText; // everything after the observation line
+    // The text holds a report's current-conditions block: the whole header sentence, a ruled
+    // line after it and an observation line of at least one field, ended by CR LF. A reply
+    // without it (a server's error text, say) is no report, whatever the fields above hold;
+    // one with it is a report however many of its fields are missing.
+    bool Found = false;
 };
 
 // Reads a whole report. Never fails: a step that cannot be done leaves its value as it was.

@@ -11,6 +11,14 @@
 // Stored values the picker never writes, read by the real main window: no crash; a count
 // that is not a usable number sends the user to the picker, and every row that is shown
 // asks the server for the code its entry gives.
+namespace {
+// A report whose header has no room for a city name, so each row keeps the name its entry
+// gives; the observation line names the code the request asked for.
+QByteArray reportNamingNoCity(const QByteArray& code) {
+    return "Weather at 9 AM on 14 DEC 26 for, XX.\r\n=====\r\n40 " + code + "\r\n";
+}
+} // namespace
+
 class TestBadSettings : public QObject {
     Q_OBJECT
 private slots:
@@ -79,6 +87,7 @@ void TestBadSettings::storedValues() {
     QFETCH(QByteArrayList, requests);
 
     MainWindowFixture f(entries);
+    f.server.replyFor = reportNamingNoCity;
     if (!count.isNull())
         f.settings.WriteSetting(QStringLiteral("NumSelectedCities"), count);
 
@@ -115,7 +124,7 @@ void TestBadSettings::storedValues() {
         QCOMPARE(f.window->CityCode[size_t(i)], codes[i]);
         // Each row keeps the reply that names its own code.
         QCOMPARE(QByteArray::fromStdString(f.window->RawReport[size_t(i)]),
-                 "Report for " + TestGopherServer::codeOf(requests[i]) + "\r\n");
+                 reportNamingNoCity(TestGopherServer::codeOf(requests[i])));
     }
     QVERIFY(f.boxes.texts.isEmpty());
     QCOMPARE(f.tray.calls.size(), 1);

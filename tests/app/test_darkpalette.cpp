@@ -176,10 +176,11 @@ void TestDarkPalette::textsStayLegible() {
     std::optional<frmAbout> about;
     QWidget* shown = f.window.get();
     if (window == QLatin1String("forecast panel")) {
-        f.window->selectViewButton(1); // the first city's forecast keeps its row above the panel
+        // The first city's forecast keeps its row above the panel.
+        f.window->selectViewButton(ViewButton{0, ViewButton::Kind::Forecast}.index());
     } else if (window == QLatin1String("text viewer")) {
         // The full text in black; a statement is red on white by design, 4:1.
-        f.window->selectViewButton(2);
+        f.window->selectViewButton(ViewButton{0, ViewButton::Kind::FullText}.index());
         shown = f.window->textViewer();
     } else if (window == QLatin1String("picker")) {
         picker.emplace(f.settings, f.boxes,

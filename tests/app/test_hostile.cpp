@@ -71,12 +71,13 @@ void TestHostile::floodIsCutAtTheLimit() {
                                 "Can't get forecast for LKV: the report is larger than 1 MB.")});
     QVERIFY(f.window->RawReport[0].empty());
     QVERIFY(!BusyPointer::isOn());
-    QVERIFY(!f.window->row(0)->viewButton(0)->isChecked());
+    QVERIFY(!f.window->row(0)->viewButton(ViewButton::Kind::Current)->isChecked());
 
     // A report of exactly the limit is still taken.
     f.boxes.texts.clear();
-    f.server.replyFor = [](const QByteArray&) {
-        return QByteArray(ReportFetch::kMaxReportBytes, 'z');
+    f.server.replyFor = [](const QByteArray& code) {
+        const QByteArray start = TestGopherServer::reportFor(code);
+        return start + QByteArray(ReportFetch::kMaxReportBytes - start.size(), 'z');
     };
     f.window->RefreshCities();
     QVERIFY(f.boxes.texts.isEmpty());

@@ -11,6 +11,9 @@
 #include <QTest>
 
 namespace {
+// The first city's forecast: its row stays above the panel.
+constexpr int kFirstForecast = ViewButton{0, ViewButton::Kind::Forecast}.index();
+
 // Acts on the first modal dialog that is up and active from now on, checked every 20 ms,
 // and closes it if it is still open `patienceMs` later, noting that the key did not.
 class ModalWatch : public QObject {
@@ -125,7 +128,7 @@ void TestKeyboard::optionsAndThePickersOk() {
 void TestKeyboard::panelOkWinsOverOptions() {
     MainWindowFixture f;
     showAndRun(f);
-    f.window->selectViewButton(1);
+    f.window->selectViewButton(kFirstForecast);
     QVERIFY(f.window->panel()->isVisible());
     {
         // Options lies under the panel; Alt+O is the panel's OK while the panel shows.
@@ -146,22 +149,22 @@ void TestKeyboard::panelOkWinsOverOptions() {
 void TestKeyboard::escClosesThePanelAsOk() {
     MainWindowFixture f;
     showAndRun(f);
-    f.window->selectViewButton(1);
+    f.window->selectViewButton(kFirstForecast);
     QVERIFY(f.window->panel()->isVisible());
     f.window->panel()->txtForecast[0]->setFocus();
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
     QVERIFY(!f.window->panel()->isVisible());
     QVERIFY(f.window->row(0)->isVisible());
-    QCOMPARE(f.window->OptionIndex, 1);
+    QCOMPARE(f.window->OptionIndex, kFirstForecast);
     // With the panel gone, Esc in the main window does nothing.
     QTest::keyClick(f.window.get(), Qt::Key_Escape);
-    QCOMPARE(f.window->OptionIndex, 1);
+    QCOMPARE(f.window->OptionIndex, kFirstForecast);
 }
 
 void TestKeyboard::escClosesTheViewerAsAClick_data() {
     QTest::addColumn<int>("viewButton");
-    QTest::newRow("full text") << 6;
-    QTest::newRow("statement") << 7;
+    QTest::newRow("full text") << ViewButton{1, ViewButton::Kind::FullText}.index();
+    QTest::newRow("statement") << ViewButton{1, ViewButton::Kind::Statement}.index();
 }
 
 void TestKeyboard::escClosesTheViewerAsAClick() {
@@ -176,7 +179,7 @@ void TestKeyboard::escClosesTheViewerAsAClick() {
     QTest::keyClick(viewer->txtOutput, Qt::Key_Escape);
     QTRY_VERIFY(!viewer || !viewer->isVisible());
     // Closing selects the same row's current-conditions button.
-    QCOMPARE(f.window->OptionIndex, 4);
+    QCOMPARE(f.window->OptionIndex, (ViewButton{1, ViewButton::Kind::Current}.index()));
 }
 
 void TestKeyboard::aboutBoxCloses_data() {
@@ -219,10 +222,10 @@ void TestKeyboard::tabOrderFollowsTheLayout() {
     QCOMPARE(visited, expected);
 
     // In the second row's group, Right selects the forecast view of that row.
-    f.window->row(1)->viewButton(0)->setFocus(Qt::TabFocusReason);
+    f.window->row(1)->viewButton(ViewButton::Kind::Current)->setFocus(Qt::TabFocusReason);
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Right);
     QCOMPARE(QApplication::focusWidget()->objectName(), QStringLiteral("optForecastType(5)"));
-    QCOMPARE(f.window->OptionIndex, 5);
+    QCOMPARE(f.window->OptionIndex, (ViewButton{1, ViewButton::Kind::Forecast}.index()));
     QVERIFY(f.window->panel()->isVisible());
 }
 

@@ -18,6 +18,8 @@ namespace {
 
 using cirrovane::test::ReadFixture;
 
+using Kind = ViewButton::Kind;
+
 const QStringList kThreeCities{QStringLiteral("Lakeview, Vermont [LKV]"),
                                QStringLiteral("Springfield, Illinois [SPI]"),
                                QStringLiteral("Detroit, Michigan [DTW]")};
@@ -45,7 +47,8 @@ class TestMainWindow : public QObject {
 private slots:
     void sendsTheRequestLine();
     void storesAReplyInPiecesWhole();
-    void emptyReplyFetchesAgain();
+    void replyWithoutAReport_data();
+    void replyWithoutAReport();
     void refusedConnection_data();
     void refusedConnection();
     void replyThatNeverEnds();
@@ -80,10 +83,10 @@ void TestMainWindow::sendsTheRequestLine() {
 
 void TestMainWindow::storesAReplyInPiecesWhole() {
     MainWindowFixture f;
-    QByteArray reply;
+    QByteArray bytes;
     for (int i = 0; i < 256; ++i)
-        reply.append(char(i)); // every byte value, NUL and Latin-1 included
-    reply.append("\r\nend\r\n");
+        bytes.append(char(i)); // every byte value, NUL and Latin-1 included
+    const QByteArray reply = TestGopherServer::reportFor("LKV", 40, bytes + "\r\nend\r\n");
     f.server.replyFor = [&](const QByteArray&) { return reply; };
     f.server.pieces = 5;
     f.server.pieceDelayMs = 20;
@@ -91,31 +94,58 @@ void TestMainWindow::storesAReplyInPiecesWhole() {
     QCOMPARE(QByteArray::fromStdString(f.window->RawReport[0]), reply);
 }
 
-// An empty reply is no report: nothing is parsed, the row keeps what it showed, the user
-// hears why, and the next click fetches again.
-void TestMainWindow::emptyReplyFetchesAgain() {
-    MainWindowFixture f;
-    f.window->RefreshCities();
-    QCOMPARE(f.window->row(0)->lblTemp->text(), QStringLiteral("0"));
-    f.window->row(0)->lblTemp->setText(QStringLiteral("71"));
+// A reply without a report is not kept and nothing is read from it: the row keeps its reset
+// captions, the user hears why, and the next click fetches again.
+void TestMainWindow::replyWithoutAReport_data() {
+    QTest::addColumn<QByteArray>("reply");
+    QTest::addColumn<QString>("box");
+    const QString noReport = QStringLiteral("No report for LKV on the weather server.");
+    QTest::newRow("empty") << QByteArray()
+                           << QStringLiteral(
+                                  "Can't get forecast for LKV: the server sent nothing.");
+    // As gophernicus and pygopherd answer for a missing file (the interop test asks them).
+    QTest::newRow("gophernicus's error")
+        << QByteArray("Error: File or directory not found! (null)\r\n" + QByteArray(67, '_') +
+                      "\r\n\r\n   Gophered by Gophernicus/3.1.1\r\n")
+        << noReport + "\r\nError: File or directory not found! (null)";
+    QTest::newRow("Gopher error line")
+        << QByteArray(
+               "3'/0/um-weather/LKV.DAT' does not exist (no handler found)\t\terror.host\t1\r\n")
+        << noReport + "\r\n3'/0/um-weather/LKV.DAT' does not exist (no handler found)";
+    QTest::newRow("long line, cut")
+        << QByteArray(300, 'x') << noReport + "\r\n" + QString(97, QLatin1Char('x')) + "...";
+    QTest::newRow("empty first line") << QByteArray("\r\nNot here.\r\n") << noReport;
+    QTest::newRow("header without a ruled line")
+        << TestGopherServer::reportFor("LKV").replace('=', '-')
+        << noReport + "\r\nWeather Conditions at 9 AM CST on 14 DEC 26 for City LKV, XX.";
+    QTest::newRow("no observation")
+        << QByteArray(
+               "Weather at 9 AM on 14 DEC 26 for City LKV, XX.\r\n=====\r\n\r\nMore text\r\n")
+        << noReport + "\r\nWeather at 9 AM on 14 DEC 26 for City LKV, XX.";
+}
 
-    f.server.mode = TestGopherServer::Mode::CloseAtOnce;
-    f.window->RawReport[0].clear();
-    f.window->ForecastText[0].clear();
-    f.window->row(0)->clear(0);
-    f.window->selectViewButton(0);
+void TestMainWindow::replyWithoutAReport() {
+    QFETCH(QByteArray, reply);
+    QFETCH(QString, box);
+    MainWindowFixture f;
+    answerEveryCodeWith(f, reply);
+    f.window->RefreshCities();
     QVERIFY(f.window->RawReport[0].empty());
-    QCOMPARE(f.boxes.texts,
-             QStringList{QStringLiteral("Can't get forecast for LKV: the server sent nothing.")});
-    QCOMPARE(f.window->row(0)->lblTemp->text(), QStringLiteral("71"));
+    QVERIFY(f.window->ForecastText[0].empty());
+    QCOMPARE(f.boxes.texts, QStringList{box});
+    CityRow* row = f.window->row(0);
+    QCOMPARE(row->lblState->text(), QStringLiteral("Lakeview")); // as the cycle set it
+    for (QLabel* label : {row->lblDateTime, row->lblTemp, row->lblHumidity, row->lblWind,
+                          row->lblPressure, row->lblCurrent})
+        QCOMPARE(label->text(), QStringLiteral("N/A"));
     QCOMPARE(status(*f.window), QStringLiteral("Click \"a Button\" to get a forecast"));
-    QVERIFY(!f.window->row(0)->viewButton(0)->isChecked());
+    QVERIFY(!row->viewButton(Kind::Current)->isChecked());
     QVERIFY(!BusyPointer::isOn());
 
-    f.server.mode = TestGopherServer::Mode::Reply;
-    f.window->selectViewButton(2); // Txt of the same row
-    QCOMPARE(f.server.requests.size(), 3);
-    QCOMPARE(f.window->RawReport[0], std::string("Report for LKV\r\n"));
+    answerEveryCodeWith(f, TestGopherServer::reportFor("LKV"));
+    f.window->selectViewButton(ViewButton{0, Kind::FullText}.index());
+    QCOMPARE(f.server.requests.size(), 2);
+    QCOMPARE(QByteArray::fromStdString(f.window->RawReport[0]), TestGopherServer::reportFor("LKV"));
 }
 
 // A failed attempt is told once, at once, and the status line never claims a connection.
@@ -158,7 +188,7 @@ void TestMainWindow::refusedConnection() {
     QCOMPARE(statusAtBox.size(), 1);
     QVERIFY(statusAtBox[0] != QStringLiteral("Connected to Weather Server"));
     QCOMPARE(status(*f.window), QStringLiteral("Click \"a Button\" to get a forecast"));
-    QVERIFY(!f.window->row(0)->viewButton(0)->isChecked());
+    QVERIFY(!f.window->row(0)->viewButton(Kind::Current)->isChecked());
     QVERIFY(!BusyPointer::isOn());
     QCOMPARE(f.server.requests.size(), 0);
 }
@@ -169,16 +199,17 @@ void TestMainWindow::replyThatNeverEnds() {
     f.window->RefreshCities();
     QCOMPARE(f.boxes.texts, QStringList{QStringLiteral("Can't get forecast for LKV")});
     QVERIFY(f.window->RawReport[0].empty());
-    QVERIFY(!f.window->row(0)->viewButton(0)->isChecked());
+    QVERIFY(!f.window->row(0)->viewButton(Kind::Current)->isChecked());
     QVERIFY(!BusyPointer::isOn());
 
     // The server closes later: the reply is still kept for that city, without a new fetch.
     f.server.closeAll();
-    QTRY_COMPARE(f.window->RawReport[0], std::string("Report for LKV\r\n"));
+    QTRY_COMPARE(QByteArray::fromStdString(f.window->RawReport[0]),
+                 TestGopherServer::reportFor("LKV"));
     QCOMPARE(status(*f.window), QStringLiteral("Click a \"Button\" to get a forecast"));
-    f.window->selectViewButton(0);
+    f.window->selectViewButton(ViewButton{0, Kind::Current}.index());
     QCOMPARE(f.server.requests.size(), 1);
-    QCOMPARE(f.window->row(0)->lblTemp->text(), QStringLiteral("0"));
+    QCOMPARE(f.window->row(0)->lblTemp->text(), QStringLiteral("40"));
 }
 
 void TestMainWindow::cancelInEachWait_data() {
@@ -210,7 +241,7 @@ void TestMainWindow::cancelInEachWait() {
     QCOMPARE(status(*f.window), QStringLiteral("Click \"a Button\" to get a forecast"));
     QVERIFY(f.window->RawReport[0].empty());
     QCOMPARE(f.window->row(0)->lblTemp->text(), QStringLiteral("N/A"));
-    QVERIFY(!f.window->row(0)->viewButton(0)->isChecked());
+    QVERIFY(!f.window->row(0)->viewButton(Kind::Current)->isChecked());
 }
 
 void TestMainWindow::cycleFetchesInSlotOrder() {
@@ -221,8 +252,12 @@ void TestMainWindow::cycleFetchesInSlotOrder() {
                                 "0/um-weather/DTW.DAT\n"}));
     for (int i = 0; i < frmCirrovane::kSlots; ++i)
         QCOMPARE(f.window->row(i)->isVisibleTo(f.window.get()), i < 3);
-    QCOMPARE(f.window->row(1)->lblState->text(), QStringLiteral("Springfield"));
-    QCOMPARE(f.window->row(2)->lblTemp->text(), QStringLiteral("0"));
+    // Each row shows its own city's report.
+    for (int i = 0; i < 3; ++i)
+        QCOMPARE(f.window->row(i)->lblState->text(),
+                 QStringLiteral("City ") + f.window->CityCode[size_t(i)]);
+    QCOMPARE(f.window->CityCode[1], QStringLiteral("SPI"));
+    QCOMPARE(f.window->row(2)->lblTemp->text(), QStringLiteral("40"));
     QCOMPARE(f.window->CityIndex, 0);
 }
 
@@ -238,8 +273,9 @@ void TestMainWindow::fetchedReportFillsItsRow() {
     QCOMPARE(row->lblTemp->palette().color(QPalette::WindowText), QColor(0, 0, 255));
     QCOMPARE(row->lblWind->text(), QStringLiteral("NW\n12"));
     QCOMPARE(row->lblCurrent->text(), QStringLiteral("Light snow"));
-    QVERIFY(row->viewButton(3)->isEnabled());
-    QCOMPARE(row->viewButton(3)->palette().color(QPalette::Window), QColor(255, 0, 0));
+    QVERIFY(row->viewButton(Kind::Statement)->isEnabled());
+    QCOMPARE(row->viewButton(Kind::Statement)->palette().color(QPalette::Window),
+             QColor(255, 0, 0));
     QCOMPARE(f.beep.count, 1);
     QVERIFY(!f.window->ForecastText[0].empty());
 
@@ -247,7 +283,7 @@ void TestMainWindow::fetchedReportFillsItsRow() {
     QCOMPARE(f.beep.count, 2);
     f.server.mode = TestGopherServer::Mode::Silent;
     f.window->RefreshCities();
-    QVERIFY(!row->viewButton(3)->isEnabled());
+    QVERIFY(!row->viewButton(Kind::Statement)->isEnabled());
     QCOMPARE(row->lblTemp->text(), QStringLiteral("N/A"));
     // "N/A" keeps the colour of the row's last parse until the row is parsed again.
     QCOMPARE(row->lblTemp->palette().color(QPalette::WindowText), QColor(0, 0, 255));
@@ -260,7 +296,7 @@ void TestMainWindow::forecastPanelOpensAndCloses() {
     ForecastPanel* panel = f.window->panel();
     CityRow* row0 = f.window->row(0);
 
-    f.window->selectViewButton(4 * 2 + 1); // Ext of row 2
+    f.window->selectViewButton(ViewButton{2, Kind::Forecast}.index());
     QVERIFY(panel->isVisibleTo(f.window.get()));
     QVERIFY(!row0->isVisibleTo(f.window.get()));
     QVERIFY(panel->lblforcast->text().startsWith(QStringLiteral("For SPI as of ")) ||
@@ -270,16 +306,17 @@ void TestMainWindow::forecastPanelOpensAndCloses() {
     panel->cmdBack->click();
     QVERIFY(!panel->isVisibleTo(f.window.get()));
     QVERIFY(row0->isVisibleTo(f.window.get()));
-    QVERIFY(f.window->row(2)->viewButton(1)->isChecked());
+    QVERIFY(f.window->row(2)->viewButton(Kind::Forecast)->isChecked());
 
-    f.window->row(2)->clear(1);
-    f.window->selectViewButton(4 * 2 + 1);
+    f.window->row(2)->clear(Kind::Forecast);
+    f.window->selectViewButton(ViewButton{2, Kind::Forecast}.index());
     QTest::mouseClick(panel->txtForecast[0]->viewport(), Qt::LeftButton);
     QVERIFY(!panel->isVisibleTo(f.window.get()));
     QVERIFY(row0->isVisibleTo(f.window.get()));
-    QVERIFY(f.window->row(2)->viewButton(0)->isChecked());
+    QVERIFY(f.window->row(2)->viewButton(Kind::Current)->isChecked());
 
-    f.window->selectViewButton(1); // Ext of the first city keeps row 0 above the panel
+    // The first city's forecast keeps row 0 above the panel.
+    f.window->selectViewButton(ViewButton{0, Kind::Forecast}.index());
     QVERIFY(row0->isVisibleTo(f.window.get()));
     QCOMPARE(f.server.requests.size(), 3);
 }
@@ -300,7 +337,7 @@ void TestMainWindow::periodHeadingsWhateverTheLocale() {
     MainWindowFixture f; // its clock reads Monday, 14 December 2026
     answerEveryCodeWith(f, ReadFixture(QStringLiteral("app/statement.txt")));
     f.window->RefreshCities();
-    f.window->selectViewButton(1);
+    f.window->selectViewButton(ViewButton{0, Kind::Forecast}.index());
     QLocale::setDefault(before);
 
     ForecastPanel* panel = f.window->panel();
@@ -315,10 +352,10 @@ void TestMainWindow::textViewerReturnsToCurrentConditions() {
     answerEveryCodeWith(f, ReadFixture(QStringLiteral("app/statement.txt")));
     f.window->RefreshCities();
 
-    f.window->selectViewButton(4 * 2 + 3); // Spl of row 2
+    f.window->selectViewButton(ViewButton{2, Kind::Statement}.index());
     QVERIFY(f.window->textViewer());
     QVERIFY(!f.window->StatementText[2].empty());
-    QCOMPARE(f.window->textViewer()->WhichButton, 8);
+    QCOMPARE(f.window->textViewer()->WhichButton, (ViewButton{2, Kind::Current}.index()));
     auto* text = f.window->textViewer()->findChild<QPlainTextEdit*>(QStringLiteral("txtOutput"));
     QVERIFY(text);
     QCOMPARE(text->toPlainText(), QString::fromLatin1(f.window->StatementText[2])
@@ -327,7 +364,7 @@ void TestMainWindow::textViewerReturnsToCurrentConditions() {
 
     f.window->textViewer()->close();
     QTRY_VERIFY(!f.window->textViewer());
-    QVERIFY(f.window->row(2)->viewButton(0)->isChecked());
+    QVERIFY(f.window->row(2)->viewButton(Kind::Current)->isChecked());
     QCOMPARE(f.server.requests.size(), 3);
 }
 

@@ -41,7 +41,8 @@ void TestRandomActions::actionsInsideWaits() {
         for (int i = 0; i < frmCirrovane::kSlots; ++i) {
             const std::string& report = f.window->RawReport[size_t(i)];
             if (!report.empty() &&
-                report != "Report for " + f.window->CityCode[size_t(i)].toStdString() + "\r\n")
+                QByteArray::fromStdString(report) !=
+                    TestGopherServer::reportFor(f.window->CityCode[size_t(i)].toLatin1()))
                 violations << QStringLiteral("%1: slot %2 holds %3")
                                   .arg(when)
                                   .arg(i)
@@ -64,8 +65,10 @@ void TestRandomActions::actionsInsideWaits() {
         ++done;
         const quint32 action = random.bounded(10u);
         if (action < 6) {
+            // Any button of the first four rows, cleared first so that selecting it clicks.
             const int n = int(random.bounded(16u));
-            f.window->row(n / 4)->clear(n % 4);
+            const ViewButton button = ViewButton::at(n);
+            f.window->row(button.slot)->clear(button.kind);
             f.window->selectViewButton(n);
         } else if (action == 6) {
             f.window->findChild<QPushButton*>(QStringLiteral("cmdUpdate"))->click();

@@ -130,7 +130,8 @@ void TestServerText::mainWindow() {
     QAccessibleInterface* city = QAccessible::queryAccessibleInterface(row->lblState);
     QCOMPARE(city->text(QAccessible::Name), QStringLiteral("City, ") + text);
     QCOMPARE(city->text(QAccessible::Description), text);
-    QAccessibleInterface* button = QAccessible::queryAccessibleInterface(row->viewButton(1));
+    QAccessibleInterface* button =
+        QAccessible::queryAccessibleInterface(row->viewButton(ViewButton::Kind::Forecast));
     QCOMPARE(button->text(QAccessible::Name), QStringLiteral("Forecast view, ") + text);
 
     // The tray's tip, as handed to the notification area.
@@ -138,13 +139,13 @@ void TestServerText::mainWindow() {
              QStringLiteral("add ") + (text + QStringLiteral(", 28")).left(63));
 
     // The forecast panel's title line, after a click on Ext.
-    f.window->selectViewButton(1);
+    f.window->selectViewButton(ViewButton{0, ViewButton::Kind::Forecast}.index());
     const Shown title = shown(f.window->panel()->lblforcast);
     QVERIFY2(title.text.endsWith(QStringLiteral(" as of 330 PM ") + text), qPrintable(title.text));
     QCOMPARE(title.loads, 0);
 
     // The text viewer, after a click on Txt.
-    f.window->selectViewButton(2);
+    f.window->selectViewButton(ViewButton{0, ViewButton::Kind::FullText}.index());
     QVERIFY(f.window->textViewer());
     QVERIFY(f.window->textViewer()->txtOutput->toPlainText().contains(QStringLiteral("330 PM ") +
                                                                       text));

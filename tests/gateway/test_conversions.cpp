@@ -1,8 +1,10 @@
-// Unit conversions, Latin-1 text and forecast headings: composing a report's parts.
+// Unit conversions, Latin-1 text, forecast headings and the observation line's fill:
+// composing a report's parts.
 
 #include "Conversions.h"
 #include "ForecastHeadings.h"
 #include "Latin1Text.h"
+#include "ObservationFill.h"
 
 #include <QTest>
 
@@ -21,6 +23,8 @@ private slots:
     void headingsByTimeOfDay_data();
     void headingsByTimeOfDay();
     void fourteenPeriodsFillFourBoxesAndTheExtendedLine();
+    void fillsFromTheTwoHoursBeforeTheLatest_data();
+    void fillsFromTheTwoHoursBeforeTheLatest();
 };
 
 void TestConversions::units_data() {
@@ -90,36 +94,43 @@ void TestConversions::latin1() {
 }
 
 // The service's names at four times of day on Thursday 24 December 2026 (Christmas on
-// Friday), and the headings the forecast panel finds in order.
+// Friday), each issued an hour before the pass, and the headings the forecast panel finds in
+// order.
 void TestConversions::headingsByTimeOfDay_data() {
+    QTest::addColumn<int>("hour");
     QTest::addColumn<QStringList>("names");
     QTest::addColumn<QStringList>("headings");
-    QTest::newRow("2 AM") << QStringList{"Overnight", "Thursday", "Thursday Night", "Christmas Day",
+    QTest::newRow("2 AM") << 2
+                          << QStringList{"Overnight", "Thursday", "Thursday Night", "Christmas Day",
                                          "Friday Night"}
                           << QStringList{"TODAY", "TONIGHT", "FRIDAY", "FRIDAY NIGHT"};
-    QTest::newRow("11 AM") << QStringList{"Today", "Tonight", "Christmas Day", "Friday Night"}
+    QTest::newRow("11 AM") << 11 << QStringList{"Today", "Tonight", "Christmas Day", "Friday Night"}
                            << QStringList{"TODAY", "TONIGHT", "FRIDAY", "FRIDAY NIGHT"};
-    QTest::newRow("3 PM") << QStringList{"This Afternoon", "Tonight", "Christmas Day"}
+    QTest::newRow("3 PM") << 15 << QStringList{"This Afternoon", "Tonight", "Christmas Day"}
                           << QStringList{"THIS AFTERNOON", "TONIGHT", "FRIDAY"};
-    QTest::newRow("3 PM, rest of today") << QStringList{"Rest Of Today", "Tonight", "Friday"}
+    QTest::newRow("3 PM, rest of today") << 15 << QStringList{"Rest Of Today", "Tonight", "Friday"}
                                          << QStringList{"TODAY", "TONIGHT", "FRIDAY"};
-    QTest::newRow("11 PM") << QStringList{"Tonight", "Christmas Day", "Friday Night", "Saturday"}
+    QTest::newRow("11 PM") << 23
+                           << QStringList{"Tonight", "Christmas Day", "Friday Night", "Saturday"}
                            << QStringList{"TONIGHT", "FRIDAY", "FRIDAY NIGHT", "SATURDAY"};
 }
 
 void TestConversions::headingsByTimeOfDay() {
+    QFETCH(int, hour);
     QFETCH(QStringList, names);
     QFETCH(QStringList, headings);
     std::vector<NamedPeriod> periods;
     for (const QString& name : names)
         periods.push_back({name, name.toStdString() + " text."});
-    const auto assigned = AssignHeadings(periods, QDate(2026, 12, 24));
+    const QTimeZone zone("America/Chicago");
+    const QDateTime now(QDate(2026, 12, 24), QTime(hour, 0), zone);
+    const HeadedPeriods headed = HeadPeriods(periods, now.addSecs(-3600), now, zone);
     QStringList got;
-    for (const ReportPeriod& p : assigned)
+    for (const ReportPeriod& p : headed.periods)
         got << QString::fromStdString(p.Heading);
     QCOMPARE(got, headings);
     if (names.first() == "Overnight") // its text leads the TODAY box, nothing is lost
-        QCOMPARE(assigned.front().Text,
+        QCOMPARE(headed.periods.front().Text,
                  std::string("OVERNIGHT: Overnight text. TODAY: Thursday text."));
 }
 
@@ -135,6 +146,34 @@ void TestConversions::fourteenPeriodsFillFourBoxesAndTheExtendedLine() {
     periods.resize(5);
     QCOMPARE(SplitPeriods(periods).boxed.size(), 5u);
     QVERIFY(!SplitPeriods(periods).extended);
+}
+
+// The latest observation lacks its temperature; an earlier one has it. However old the latest
+// is, only the two hours before it count, never the two hours before the pass.
+void TestConversions::fillsFromTheTwoHoursBeforeTheLatest_data() {
+    QTest::addColumn<int>("minutesEarlier"); // the earlier observation, before the latest
+    QTest::addColumn<bool>("filled");
+    QTest::newRow("an hour") << 60 << true;
+    QTest::newRow("two hours") << 120 << true;
+    QTest::newRow("two hours and a minute") << 121 << false;
+    QTest::newRow("later than the latest") << -10 << false;
+}
+
+void TestConversions::fillsFromTheTwoHoursBeforeTheLatest() {
+    QFETCH(int, minutesEarlier);
+    QFETCH(bool, filled);
+    // Three days old, as a station that stopped reporting leaves it.
+    Observation latest;
+    latest.time = QDateTime::fromString("2026-12-21T20:54:00Z", Qt::ISODate);
+    latest.humidity = 80;
+    latest.newestUsed = latest.time;
+    Observation earlier;
+    earlier.time = latest.time.addSecs(-60 * minutesEarlier);
+    earlier.celsius = -3.9;
+    const Observation o = FillFromHistory(latest, {earlier});
+    QCOMPARE(o.celsius.has_value(), filled);
+    QCOMPARE(o.humidity.value_or(0), 80.0);
+    QCOMPARE(o.newestUsed, latest.time);
 }
 
 QTEST_GUILESS_MAIN(TestConversions)

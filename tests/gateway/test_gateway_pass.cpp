@@ -12,6 +12,7 @@
 #include "StationReport.h"
 
 #include <QDirIterator>
+#include <QJsonObject>
 #include <QMap>
 #include <QRegularExpression>
 #include <QSignalSpy>
@@ -56,7 +57,7 @@ struct Rig {
         config.stations =
             SelectStations(ReadLocations(ReadFile(kData + "/locations.txt").toStdString()),
                            ReadStationIds(ReadFile(kData + "/ids.txt")), codes, unknown);
-        config.now = [] { return kNow; };
+        config.now = [this] { return now; };
         config.limits = limits;
         Gateway gateway(std::move(config));
         QSignalSpy finished(&gateway, &Gateway::passFinished);
@@ -66,6 +67,7 @@ struct Rig {
         requests = gateway.api().requestsSent();
         bytes = gateway.api().bytesRead();
         summary = gateway.summary();
+        anyKept = gateway.anyKept();
         return gateway.outcomes();
     }
 
@@ -78,10 +80,31 @@ struct Rig {
 
     QTemporaryDir dir;
     FakeWeatherApi api;
+    QDateTime now = kNow; // the passes' clock
     quint64 requests = 0;
     quint64 bytes = 0;
     QString summary;
+    bool anyKept = false; // --once would exit 1
 };
+
+// A real reply in place of the fixture a station's route serves.
+QByteArray RealReply(const QString& file) {
+    return ReadFile(kData + "/real/" + file);
+}
+
+// `reply` with its "properties"/`key` (or top-level `key` when there are no properties) set
+// to a JSON object: a list turned into something else, as a broken upstream sends it.
+QByteArray NotAList(const QByteArray& reply, const QString& key) {
+    QJsonObject o = QJsonDocument::fromJson(reply).object();
+    if (o.contains("properties")) {
+        QJsonObject p = o["properties"].toObject();
+        p[key] = QJsonObject{{"name", "Tonight"}};
+        o["properties"] = p;
+    } else {
+        o[key] = QJsonObject{{"event", "Tornado Warning"}};
+    }
+    return QJsonDocument(o).toJson();
+}
 
 // Each cache entry's inode by name: a rewrite renames a new file into place.
 QMap<QString, ino_t> CacheInodes(const QString& folder) {
@@ -118,6 +141,12 @@ private slots:
     void reportsReadBack_data();
     void reportsReadBack();
     void forecastPeriodsLandInTheirBoxes();
+    void realForecastUnderItsOwnDays_data();
+    void realForecastUnderItsOwnDays();
+    void wrongKindOfReplyKeepsTheReport_data();
+    void wrongKindOfReplyKeepsTheReport();
+    void oldObservationsAreWrittenAndNamed_data();
+    void oldObservationsAreWrittenAndNamed();
     void capitalTextKeepsItsBoxes();
     void missingTemperatureKeepsTheOldReport();
     void failures_data();
@@ -146,13 +175,15 @@ void TestGatewayPass::reportsReadBack_data() {
         << "30.02"
         << "Light Snow"
         << "24 DEC 26\r\n3 PM CST" << QByteArray() << "";
+    // A wind advisory beside the winter storm warning: every alert is written, so the section
+    // is a special one.
     QTest::newRow("temperature filled from an hour earlier, sea-level pressure, winter warning")
         << "BOS" << 36 << "80%"
         << "NE\r\n19"
         << "30.12"
         << "Snow"
         << "24 DEC 26\r\n4 PM EST" << QByteArray("Winter Storm Warning issued")
-        << "Winter weather statement";
+        << "Special weather statement";
     QTest::newRow("Hawaii, calm, special statement with non-ASCII text")
         << "HNL" << 82 << "61%"
         << "CALM\r\n0"
@@ -167,7 +198,7 @@ void TestGatewayPass::reportsReadBack_data() {
         << "29.92"
         << "Sunny"
         << "24 DEC 26\r\n2 PM MST"
-        << QByteArray("1:00PM MST\r\n* WHAT...Snow above 5000 feet.\r\nSlow down")
+        << QByteArray("1:00PM MST\r\n* WHAT...Snow above 5000 feet.\r\n\r\nSlow down")
         << "Special weather statement";
 }
 
@@ -201,7 +232,7 @@ void TestGatewayPass::reportsReadBack() {
         QVERIFY(fs.Statement);
         QVERIFY2(QByteArray::fromStdString(*fs.Statement).contains(statementHas),
                  fs.Statement->c_str());
-        QVERIFY(!bytes.contains("Wind Advisory"));
+        QCOMPARE(bytes.contains("Wind Advisory"), code == "BOS");
     }
     QCOMPARE(QFileInfo(g.reportPath(code)).permissions() & 0x7777,
              QFile::ReadOwner | QFile::WriteOwner | QFile::ReadUser | QFile::WriteUser |
@@ -231,6 +262,149 @@ void TestGatewayPass::forecastPeriodsLandInTheirBoxes() {
     QVERIFY(extended.contains("WEDNESDAY NIGHT...MOSTLY CLEAR, WITH A LOW AROUND 17."));
 }
 
+// The real MAZ015 zone forecast, issued at 4 PM on Thursday 29 February 2024, served for
+// Boston's station and read back by the app's forecast reader on the station's own day: late
+// that evening, and at 1:30 the next morning, when the old rule put every box a day late.
+void TestGatewayPass::realForecastUnderItsOwnDays_data() {
+    QTest::addColumn<QDateTime>("pass");
+    QTest::addColumn<QStringList>("headings");
+    QTest::addColumn<QStringList>("boxStarts"); // the boxes' texts, lower case
+    const QTimeZone boston("America/New_York");
+    QTest::newRow("11 PM") << QDateTime(QDate(2024, 2, 29), QTime(23, 0), boston)
+                           << QStringList{" Tonight...", " Friday...", " Friday night...",
+                                          " Saturday...", "State Extended Forecast"}
+                           << QStringList{"mostly clear. lows in the lower 20s",
+                                          "sunny. highs in the mid 40s",
+                                          "mostly clear in the evening",
+                                          "rain showers likely. highs around 50",
+                                          "saturday night...showers. not as cool"};
+    QTest::newRow("1:30 AM") << QDateTime(QDate(2024, 3, 1), QTime(1, 30), boston)
+                             << QStringList{" Today...", " Tonight...", " Saturday...",
+                                            " Saturday night...", "State Extended Forecast"}
+                             << QStringList{"overnight: mostly clear. lows in the lower 20s",
+                                            "mostly clear in the evening",
+                                            "rain showers likely. highs around 50",
+                                            "showers. not as cool",
+                                            "sunday...cloudy with a 40 percent chance"};
+}
+
+void TestGatewayPass::realForecastUnderItsOwnDays() {
+    QFETCH(QDateTime, pass);
+    QFETCH(QStringList, headings);
+    QFETCH(QStringList, boxStarts);
+    Rig g;
+    g.api.serveFile("/zones/forecast/MAZ015/forecast",
+                    "real/zoneforecast-pace-calculator-MAZ015.json");
+    g.api.serveFile("/alerts/active?zone=MAZ015", "real/alerts-weathergov-point-TN-empty.json");
+    // A real observation of 2022: Boston's of that night was not found. It is written under
+    // its own time and named as old.
+    g.api.serveFile("/stations/KBOS/observations/latest",
+                    "real/observationlatest-pynws-KFLL-wmoUnit-2022.json");
+    g.now = pass;
+    const auto outcomes = g.run({"BOS"});
+    QCOMPARE(StatusName(outcomes[0].status), "written");
+    QVERIFY2(g.summary.startsWith("written 1, unchanged 0, kept 0; BOS: observation "),
+             qPrintable(g.summary));
+    const CurrentConditions cc = ReadCurrentConditions(g.report("BOS").toStdString());
+    QCOMPARE(QString::fromLatin1(cc.DateTime.value_or("")), "02 MAR 22\r\n7 PM EST");
+    const int weekday = pass.toTimeZone(QTimeZone("America/New_York")).date().dayOfWeek();
+    const ForecastSections fs = ReadForecastSections(cc.ForecastText, weekday, "BOS");
+    QCOMPARE(QString::fromStdString(fs.Title), "For BOS as of 400 PM EST THU FEB 29 2024");
+    for (int i = 0; i < 5; ++i) {
+        QCOMPARE(QString::fromStdString(fs.Boxes[i].HeadingText), headings[i]);
+        QVERIFY2(QString::fromLatin1(fs.Boxes[i].BoxText).toLower().startsWith(boxStarts[i]),
+                 fs.Boxes[i].BoxText.c_str());
+    }
+    // The morning's TODAY box holds the night in progress and the day, each under its name.
+    if (headings[0] == " Today...")
+        QVERIFY(QString::fromLatin1(fs.Boxes[0].BoxText)
+                    .toLower()
+                    .contains("after midnight. today: sunny. highs in the mid 40s"));
+}
+
+// A reply of another kind where a zone forecast or the alerts are expected, with status 200:
+// refused with the reason, the report of the pass before kept, and the pass fails.
+void TestGatewayPass::wrongKindOfReplyKeepsTheReport_data() {
+    QTest::addColumn<QString>("target");
+    QTest::addColumn<QByteArray>("body");
+    QTest::addColumn<QString>("reason");
+    const QString forecast = "/zones/forecast/ILZ051/forecast";
+    const QString alerts = "/alerts/active?zone=ILZ051";
+    QTest::newRow("a problem report")
+        << forecast << RealReply("problem-weathergovapi-issue182-zoneforecast-500.json")
+        << "forecast: the service sent a problem report (\"Unexpected Problem\")";
+    QTest::newRow("an hourly forecast") << forecast << RealReply("gridhourly-pynws-TAE-2019.json")
+                                        << "forecast: not a zone forecast (period 1 has no name)";
+    QTest::newRow("a gridpoint forecast without its issue time")
+        << forecast << RealReply("gridforecast-nwscpp-TOP-2026.json")
+        << "forecast: not a zone forecast (no readable issue time)";
+    QTest::newRow("periods not a list")
+        << forecast << NotAList(ReadFile(kData + "/forecast-14.json"), "periods")
+        << "forecast: not a zone forecast (no list of periods)";
+    // MAZ015's, served for Springfield's zone: long over at the pass of 2026.
+    QTest::newRow("a forecast whose every period is over")
+        << forecast << RealReply("zoneforecast-pace-calculator-MAZ015.json")
+        << "forecast: every period is over (issued 2024-02-29 15:00)";
+    QTest::newRow("alerts: a problem report")
+        << alerts << RealReply("problem-nwscpp-alerts-limit-400.json")
+        << "alerts: the service sent a problem report (\"Bad Request\")";
+    QTest::newRow("alerts: features not a list")
+        << alerts << NotAList(RealReply("alerts-weathergov-point-TN-empty.json"), "features")
+        << "alerts: not a list of alerts";
+}
+
+void TestGatewayPass::wrongKindOfReplyKeepsTheReport() {
+    QFETCH(QString, target);
+    QFETCH(QByteArray, body);
+    QFETCH(QString, reason);
+    Rig g;
+    QCOMPARE(StatusName(g.run({"SPI"})[0].status), "written");
+    const QByteArray good = g.report("SPI");
+    g.api.script(target, {200, body, {}, false});
+    const auto outcomes = g.run({"SPI"});
+    QCOMPARE(StatusName(outcomes[0].status), "kept");
+    QCOMPARE(outcomes[0].reason, reason);
+    QVERIFY(g.anyKept);
+    QCOMPARE(g.report("SPI"), good);
+}
+
+// However old the latest observation, it is written under its own time, and the summary names
+// it when more than two hours old; one from the future is refused.
+void TestGatewayPass::oldObservationsAreWrittenAndNamed_data() {
+    QTest::addColumn<qint64>("passAfterObservation"); // seconds
+    QTest::addColumn<QString>("status");
+    QTest::addColumn<QString>("summary");
+    const qint64 hour = 3600;
+    QTest::newRow("6 minutes") << qint64(360) << "written"
+                               << "written 1, unchanged 0, kept 0";
+    QTest::newRow("2 hours") << 2 * hour << "written"
+                             << "written 1, unchanged 0, kept 0";
+    QTest::newRow("83 hours") << 83 * hour + 360 << "written"
+                              << "written 1, unchanged 0, kept 0; SPI: observation 83 h old";
+    QTest::newRow("5 minutes in the future") << qint64(-300) << "written"
+                                             << "written 1, unchanged 0, kept 0";
+    QTest::newRow("14 minutes in the future")
+        << qint64(-14 * 60) << "kept"
+        << "written 0, unchanged 0, kept 1 (SPI: observation: dated in the future "
+           "(2026-12-24T20:54:00Z))";
+}
+
+void TestGatewayPass::oldObservationsAreWrittenAndNamed() {
+    QFETCH(qint64, passAfterObservation);
+    QFETCH(QString, status);
+    QFETCH(QString, summary);
+    Rig g;
+    g.now =
+        QDateTime::fromString("2026-12-24T20:54:00Z", Qt::ISODate).addSecs(passAfterObservation);
+    const auto outcomes = g.run({"SPI"});
+    QCOMPARE(StatusName(outcomes[0].status), status.toLatin1().constData());
+    QCOMPARE(g.summary, summary);
+    if (status == "written")
+        QCOMPARE(QString::fromLatin1(
+                     ReadCurrentConditions(g.report("SPI").toStdString()).DateTime.value_or("")),
+                 "24 DEC 26\r\n3 PM CST");
+}
+
 void TestGatewayPass::capitalTextKeepsItsBoxes() {
     // In text written in capitals, "..." (or a "\u2026") after a day's name reads like a
     // heading.
@@ -244,6 +418,7 @@ void TestGatewayPass::capitalTextKeepsItsBoxes() {
     o.pressurePascal = 101000;
     o.conditions = QStringLiteral("Cloudy");
     ZoneForecast forecast;
+    forecast.updated = now;
     const QStringList texts{QString::fromUtf8("SNOW\u2026 TONIGHT\u2026 THEN FRIDAY... MORE."),
                             "COLD.", "SUNNY.", "CLEAR.", "WINDY."};
     const QStringList names{"Today", "Tonight", "Friday", "Friday Night", "Saturday"};
@@ -269,14 +444,16 @@ void TestGatewayPass::missingTemperatureKeepsTheOldReport() {
     old.close();
     const auto outcomes = g.run({"ANC", "TST", "SPI"});
     QCOMPARE(StatusName(outcomes[0].status), "kept");
-    QCOMPARE(outcomes[0].reason, "no temperature in the last two hours");
+    QCOMPARE(outcomes[0].reason,
+             "no temperature in the latest observation or the two hours before it");
     QCOMPARE(StatusName(outcomes[1].status), "skipped");
     QCOMPARE(outcomes[1].reason, "no station id");
     QCOMPARE(StatusName(outcomes[2].status), "written");
     QCOMPARE(g.report("ANC"), QByteArray("old report\r\n"));
     QVERIFY(!QFile::exists(g.reportPath("TST")));
     QVERIFY(PassSummary(outcomes).startsWith(
-        "written 1, unchanged 0, kept 1 (ANC: no temperature in the last two hours), skipped 1"));
+        "written 1, unchanged 0, kept 1 (ANC: no temperature in the latest observation or the two "
+        "hours before it), skipped 1"));
 }
 
 void TestGatewayPass::failures_data() {
@@ -308,6 +485,12 @@ void TestGatewayPass::failures_data() {
         << "/stations/KSPI" << QList<int>{200}
         << QByteArray(R"({"properties": {"timeZone": "America/Chicago"}})") << "kept"
         << "station: station has no time zone or forecast zone";
+    QTest::newRow("an observation without a readable time")
+        << obs << QList<int>{200}
+        << ReadFile(kData + "/obs-KSPI-latest.json")
+               .replace(R"("timestamp": "2026-12-24T20:54:00+00:00")", R"("timestamp": "")")
+        << "kept"
+        << "observation: no readable time";
     QTest::newRow("a reading in a unit the gateway does not know")
         << obs << QList<int>{200}
         << QByteArray(R"({"properties": {"timestamp": "2026-12-24T20:54:00+00:00",)"

@@ -76,16 +76,17 @@ void TestRoundTrip::gatewayReportsShowInTheWindow() {
     QCOMPARE(spi->lblWind->text(), QStringLiteral("WNW\n15"));
     QCOMPARE(spi->lblPressure->text(), QStringLiteral("30.02"));
     QCOMPARE(spi->lblCurrent->text(), QStringLiteral("Light Snow"));
-    QVERIFY(!spi->viewButton(3)->isEnabled());
+    QVERIFY(!spi->viewButton(ViewButton::Kind::Statement)->isEnabled());
 
     CityRow* bos = w.window->row(1);
     QCOMPARE(bos->lblTemp->text(), QStringLiteral("36"));
     QCOMPARE(bos->lblPressure->text(), QStringLiteral("30.12"));
-    QVERIFY(bos->viewButton(3)->isEnabled());
-    QCOMPARE(bos->viewButton(3)->palette().color(QPalette::Window), QColor(255, 0, 0));
+    QVERIFY(bos->viewButton(ViewButton::Kind::Statement)->isEnabled());
+    QCOMPARE(bos->viewButton(ViewButton::Kind::Statement)->palette().color(QPalette::Window),
+             QColor(255, 0, 0));
     QCOMPARE(w.beep.count, 1);
 
-    w.window->selectViewButton(1); // Springfield's forecast
+    w.window->selectViewButton(ViewButton{0, ViewButton::Kind::Forecast}.index()); // Springfield
     ForecastPanel* panel = w.window->panel();
     QVERIFY(panel->isVisibleTo(w.window.get()));
     QCOMPARE(panel->lblforcast->text(), QStringLiteral("For SPI as of 132 PM CST THU DEC 24 2026"));

@@ -48,8 +48,8 @@ private slots:
     void initTestCase();
     void servedReportsAreStoredByteForByte_data();
     void servedReportsAreStoredByteForByte();
-    void missingStationReplyIsStoredAndParsed_data();
-    void missingStationReplyIsStoredAndParsed();
+    void missingReportIsToldAndNotKept_data();
+    void missingReportIsToldAndNotKept();
 
 private:
     [[nodiscard]] QString reportPath(const QString& code) const {
@@ -124,21 +124,28 @@ void TestInterop::servedReportsAreStoredByteForByte() {
             // The report went on through the parser into its row.
             CityRow* row = w.window->row(slot);
             QVERIFY(row->lblTemp->text() != QStringLiteral("N/A"));
-            QCOMPARE(row->viewButton(3)->isEnabled(), holdsStatement(served));
+            QCOMPARE(row->viewButton(ViewButton::Kind::Statement)->isEnabled(),
+                     holdsStatement(served));
         }
     }
 }
 
-void TestInterop::missingStationReplyIsStoredAndParsed_data() {
+// A city whose report the server does not have: the server's error text is no report. The
+// user's cycle says so in one box with the server's first line, keeps nothing and goes on to
+// the next city; the next click asks again; an update by itself says nothing.
+void TestInterop::missingReportIsToldAndNotKept_data() {
     QTest::addColumn<Kind>("kind");
-    QTest::addColumn<QByteArray>("notFound");
-    QTest::newRow("gophernicus") << Kind::Gophernicus << QByteArray("not found");
-    QTest::newRow("pygopherd") << Kind::Pygopherd << QByteArray("does not exist");
+    QTest::addColumn<QString>("answer");
+    QTest::newRow("gophernicus") << Kind::Gophernicus
+                                 << QStringLiteral("Error: File or directory not found! (null)");
+    QTest::newRow("pygopherd") << Kind::Pygopherd
+                               << QStringLiteral(
+                                      "3'/0/um-weather/QQX.DAT' does not exist (no handler found)");
 }
 
-void TestInterop::missingStationReplyIsStoredAndParsed() {
+void TestInterop::missingReportIsToldAndNotKept() {
     QFETCH(Kind, kind);
-    QFETCH(QByteArray, notFound);
+    QFETCH(QString, answer);
     const QString missing = QStringLiteral("QQX");
     QVERIFY(!QFile::exists(reportPath(missing)));
     GopherServerProcess server(kind, m_root, m_state);
@@ -147,21 +154,33 @@ void TestInterop::missingStationReplyIsStoredAndParsed() {
     auto fixture = interopWindow({missing, m_sample.first()}, server.port());
     MainWindowFixture& w = *fixture;
     w.window->RefreshCities();
-    const QByteArray reply = QByteArray::fromStdString(w.window->RawReport[0]);
-    QVERIFY2(reply.contains(notFound), reply.constData());
-    QVERIFY(w.boxes.texts.isEmpty());
-    QCOMPARE(w.window->row(0)->lblTemp->text(), QStringLiteral("0"));
-    QVERIFY(!w.window->row(0)->viewButton(3)->isEnabled());
+    const QString box = QStringLiteral("No report for QQX on the weather server.\r\n") + answer;
+    QCOMPARE(w.boxes.texts, QStringList{box});
+    QVERIFY(w.window->RawReport[0].empty());
+    CityRow* row = w.window->row(0);
+    QCOMPARE(row->lblState->text(), QStringLiteral("Station QQX"));
+    for (QLabel* label : {row->lblDateTime, row->lblTemp, row->lblHumidity, row->lblWind,
+                          row->lblPressure, row->lblCurrent})
+        QCOMPARE(label->text(), QStringLiteral("N/A"));
+    QVERIFY(!row->viewButton(ViewButton::Kind::Statement)->isEnabled());
     // The cycle went on to the next city as usual.
     QCOMPARE(QByteArray::fromStdString(w.window->RawReport[1]),
              ReadFile(reportPath(m_sample.first())));
 
-    // The other views make what they can of the error text.
-    w.window->selectViewButton(1);
-    QVERIFY(w.window->panel()->isVisibleTo(w.window.get()));
-    QCOMPARE(w.window->panel()->lblforcast->text(), QStringLiteral("For %1 N/A").arg(missing));
-    w.window->selectViewButton(2);
-    QVERIFY(w.window->textViewer() != nullptr);
+    // The next click asks the server again, and is told again.
+    w.window->selectViewButton(ViewButton{0, ViewButton::Kind::FullText}.index());
+    QCOMPARE(w.boxes.texts, (QStringList{box, box}));
+    QVERIFY(w.window->RawReport[0].empty());
+    QVERIFY(!w.window->textViewer());
+
+    // An update by itself tries the missing city again, and tells nobody.
+    QVERIFY(w.letRefreshComeDue());
+    QCOMPARE(w.boxes.texts.size(), 2);
+    QVERIFY(w.window->RawReport[0].empty());
+    QCOMPARE(row->lblTemp->text(), QStringLiteral("N/A"));
+    QVERIFY(w.window->findChild<QLabel*>(QStringLiteral("Status"))
+                ->text()
+                .startsWith(QStringLiteral("No new report for QQX at ")));
 }
 
 QTEST_MAIN(TestInterop)

@@ -69,6 +69,9 @@ public:
     void serveZone(const QString& zone, const QString& alerts = QStringLiteral("none")) {
         m_zoneAlerts[zone] = alerts;
     }
+    // `target` ("/zones/forecast/MAZ015/forecast") answered from fixture `file` in place of the
+    // station's routes: a recorded reply of the real service in its own file.
+    void serveFile(const QString& target, const QString& file) { m_files[target] = file; }
     // The next replies to `target`, before its fixture is served again.
     void script(const QString& target, Reply reply) { m_scripts[target].push_back(reply); }
     // Added to every reply.
@@ -115,6 +118,8 @@ private:
 
     // The fixture file that answers `target`, or an empty name.
     [[nodiscard]] QString route(const QString& target) const {
+        if (m_files.contains(target))
+            return m_files.value(target);
         const QUrl url(target);
         const QStringList part = url.path().split(QLatin1Char('/'), Qt::SkipEmptyParts);
         if (part.value(0) == QLatin1String("stations") && m_stations.contains(part.value(1))) {
@@ -226,6 +231,7 @@ private:
     QString m_folder;
     QHash<QString, QString> m_stations;   // station id: whose fixture files it serves
     QHash<QString, QString> m_zoneAlerts; // forecast zone: which alerts fixture it serves
+    QHash<QString, QString> m_files;      // request target: the fixture file that answers it
     QHash<QString, std::deque<Reply>> m_scripts;
     QHash<QTcpSocket*, QByteArray> m_buffers;
     QHash<QString, int> m_perTarget;

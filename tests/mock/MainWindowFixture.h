@@ -2,6 +2,7 @@
 
 #include "CountingBeep.h"
 #include "FixedClock.h"
+#include "ManualTimer.h"
 #include "RecordingMessageBoxes.h"
 #include "RecordingTrayService.h"
 #include "ReportFetch.h"
@@ -31,10 +32,19 @@ struct MainWindowFixture {
                    std::chrono::milliseconds deadline = std::chrono::milliseconds(400)) {
         window.reset();
         window = std::make_unique<frmCirrovane>(
-            AppServices{settings, boxes, clock, beep, tray,
+            AppServices{settings, boxes, clock, refreshTimer, beep, tray,
                         cirrovane::test::FixturePath(QStringLiteral("locations/none.txt")), address,
                         [this] { ++ended; }});
         window->fetch().setTimeouts({deadline, deadline});
+    }
+
+    // The time until the next update by itself passes at once, and the update runs (or
+    // waits, if the user is busy). False when no update is planned.
+    bool letRefreshComeDue() {
+        if (!refreshTimer.delay)
+            return false;
+        clock.time = clock.time.addMSecs(refreshTimer.delay->count());
+        return refreshTimer.fire();
     }
 
     // A loopback port where nothing listens, so connecting to it is refused.
@@ -48,6 +58,7 @@ struct MainWindowFixture {
     SettingsStore settings;
     RecordingMessageBoxes boxes;
     FixedClock clock;
+    ManualTimer refreshTimer;
     CountingBeep beep;
     RecordingTrayService tray;
     TestGopherServer server;

@@ -30,6 +30,9 @@ public:
     [[nodiscard]] quint16 port() const { return m_server.serverPort(); }
     [[nodiscard]] QString address() const { return QStringLiteral("127.0.0.1:%1").arg(port()); }
 
+    // The server goes down: connections to its port are refused from now on.
+    void stopListening() { m_server.close(); }
+
     // Closes every open connection from the server's side.
     void closeAll() {
         for (const QPointer<QTcpSocket>& s : m_open)
@@ -46,11 +49,20 @@ public:
         return request.mid(prefix.size(), end < 0 ? -1 : end - prefix.size());
     }
 
+    // A short report in the layout the readers take: header sentence, ruled line and
+    // observation line, then `rest`. The city is named after the code.
+    static QByteArray reportFor(const QByteArray& code, int temperature = 40,
+                                const QByteArray& rest = {}) {
+        return "Weather Conditions at 9 AM CST on 14 DEC 26 for City " + code + ", XX.\r\n" +
+               QByteArray(40, '=') + "\r\n" + QByteArray::number(temperature) +
+               " 65% NW at 12 30.02 Light snow\r\n" + rest;
+    }
+
     Mode mode = Mode::Reply;
     int pieces = 1;
     int pieceDelayMs = 0;
     std::function<QByteArray(const QByteArray& code)> replyFor = [](const QByteArray& code) {
-        return QByteArray("Report for ") + code + "\r\n";
+        return reportFor(code);
     };
     QList<QByteArray> requests; // every request exactly as received
 

@@ -46,6 +46,8 @@ private slots:
     void brokenLayouts_data();
     void brokenLayouts();
     void commaPositionIs16Bit();
+    void findsTheReport_data();
+    void findsTheReport();
 };
 
 void TestCurrentConditions::readsSpringfieldReport() {
@@ -272,6 +274,50 @@ void TestCurrentConditions::commaPositionIs16Bit() {
             QCOMPARE(bytes(c.Humidity), QByteArray("4"));
         }
     }
+}
+
+// Found tells a report from a reply that only looks a little like one: it needs the whole
+// header sentence, the ruled line after it and an observation line, however short.
+void TestCurrentConditions::findsTheReport_data() {
+    QTest::addColumn<QByteArray>("text");
+    QTest::addColumn<bool>("found");
+
+    const QByteArray obs("28 65% NW at 12 30.02 Light snow");
+    QTest::newRow("a whole report") << ReadFixture("reports/springfield.txt") << true;
+    QTest::newRow("six fields") << reportWith("70 40% SW at 8 29.90") << true;
+    QTest::newRow("temperature alone, last line") << header + "28\r\n" << true;
+    QTest::newRow("no city name") << "Weather at 4 PM CST on 05 FEB 97 for, IL\r\n=====\r\n" + obs +
+                                         "\r\n"
+                                  << true;
+
+    QTest::newRow("empty") << QByteArray() << false;
+    QTest::newRow("gophernicus's missing file")
+        << QByteArray("Error: File or directory not found! (null)\r\n" + QByteArray(67, '_') +
+                      "\r\n\r\n   Gophered by Gophernicus/3.1.1 on Debian/12 x86_64\r\n")
+        << false;
+    QTest::newRow("Gopher error line")
+        << QByteArray(
+               "3'/0/um-weather/QQX.DAT' does not exist (no handler found)\t\terror.host\t1\r\n")
+        << false;
+    QTest::newRow("no comma after the city")
+        << "Weather at 4 PM CST on 05 FEB 97 for Springfield IL\r\n=====\r\n" + obs + "\r\n"
+        << false;
+    QTest::newRow("no ruled line")
+        << "Weather at 4 PM CST on 05 FEB 97 for Springfield, IL\r\n" + obs + "\r\n"
+        << false;
+    QTest::newRow("ruled line before the header")
+        << "=====\r\nWeather at 4 PM CST on 05 FEB 97 for Springfield, IL\r\n" + obs + "\r\n"
+        << false;
+    QTest::newRow("empty observation line") << header + "   \r\nZONE FORECAST\r\n" << false;
+    QTest::newRow("observation line without line end") << header + obs << false;
+    QTest::newRow("line feeds only")
+        << "Weather at 4 PM CST on 05 FEB 97 for Springfield, IL\n=====\n" + obs + "\n"
+        << false;
+}
+
+void TestCurrentConditions::findsTheReport() {
+    QFETCH(QByteArray, text);
+    QTEST(ReadCurrentConditions(view(text)).Found, "found");
 }
 
 QTEST_APPLESS_MAIN(TestCurrentConditions)

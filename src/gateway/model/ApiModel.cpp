@@ -14,12 +14,47 @@ QJsonObject Properties(const QJsonObject& feature) {
     return feature.value("properties").toObject();
 }
 
+// Text from the reply fit for a one-line reason: printable, on one line and short.
+QString ForSummary(const QString& text) {
+    QString out;
+    for (const QChar c : text.left(200))
+        out += c.isPrint() ? c : QLatin1Char(' ');
+    out = out.simplified();
+    return out.size() > 60 ? out.left(57) + QStringLiteral("...") : out;
+}
+
+// A problem report (RFC 7807) where a record was expected: the service says what went wrong
+// in its title, sometimes with status 200.
+std::optional<QString> ProblemReport(const QJsonObject& reply) {
+    const QString type = reply.value("type").toString();
+    if (type == QLatin1String("Feature") || type == QLatin1String("FeatureCollection") ||
+        !reply.value("title").isString() || !reply.value("status").isDouble())
+        return std::nullopt;
+    return QStringLiteral("the service sent a problem report (\"%1\")")
+        .arg(ForSummary(reply.value("title").toString()));
+}
+
+QDateTime ReadTime(const QJsonValue& value) {
+    return QDateTime::fromString(value.toString(), Qt::ISODate);
+}
+
 // A unit the gateway reads, by its name after the "wmoUnit:" (or older "unit:") prefix, and
 // how a value in it becomes the usual unit.
 struct KnownUnit {
     QLatin1String name;
     double (*toUsual)(double);
 };
+
+// What a reading can be, in the usual unit (ApiModel.h says why).
+struct Bounds {
+    double low;
+    double high;
+};
+constexpr Bounds kTemperatureBounds{-90.0, 60.0};
+constexpr Bounds kHumidityBounds{0.0, 100.0};
+constexpr Bounds kAngleBounds{0.0, 360.0};
+constexpr Bounds kSpeedBounds{0.0, 410.0};
+constexpr Bounds kPressureBounds{50000.0, 110000.0};
 
 double Same(double v) {
     return v;
@@ -38,10 +73,10 @@ constexpr std::array kPercentUnits{KnownUnit{QLatin1String("percent"), Same}};
 constexpr std::array kAngleUnits{KnownUnit{QLatin1String("degree_(angle)"), Same}};
 
 // One reading of an observation, `{"unitCode": "wmoUnit:degC", "value": -3.9}`, in the usual
-// unit: absent when the value is null. False, with the reason, when the value is in a unit
-// the gateway does not know.
+// unit: absent when the value is null or lies outside `bounds`. False, with the reason, when
+// the value is in a unit the gateway does not know.
 bool ReadReading(const QJsonObject& properties, const char* name, std::span<const KnownUnit> units,
-                 std::optional<double>& out, QString& why) {
+                 Bounds bounds, std::optional<double>& out, QString& why) {
     const QJsonObject reading = properties.value(QLatin1String(name)).toObject();
     const QJsonValue value = reading.value("value");
     out.reset();
@@ -54,7 +89,9 @@ bool ReadReading(const QJsonObject& properties, const char* name, std::span<cons
             unit = unit.mid(prefix.size());
             for (const KnownUnit& known : units) {
                 if (unit == known.name) {
-                    out = known.toUsual(value.toDouble());
+                    const double usual = known.toUsual(value.toDouble());
+                    if (usual >= bounds.low && usual <= bounds.high)
+                        out = usual;
                     return true;
                 }
             }
@@ -67,17 +104,22 @@ bool ReadReading(const QJsonObject& properties, const char* name, std::span<cons
 }
 
 Parsed<Observation> ReadFeature(const QJsonObject& feature) {
+    if (const auto problem = ProblemReport(feature))
+        return Parsed<Observation>::refused(*problem);
     const QJsonObject p = Properties(feature);
     Observation o;
-    o.time = QDateTime::fromString(p.value("timestamp").toString(), Qt::ISODate);
+    o.time = ReadTime(p.value("timestamp"));
+    if (!o.time.isValid())
+        return Parsed<Observation>::refused(QStringLiteral("no readable time"));
     QString why;
-    if (!ReadReading(p, "temperature", kTemperatureUnits, o.celsius, why) ||
-        !ReadReading(p, "relativeHumidity", kPercentUnits, o.humidity, why) ||
-        !ReadReading(p, "windDirection", kAngleUnits, o.windDegrees, why) ||
-        !ReadReading(p, "windSpeed", kSpeedUnits, o.windKmh, why) ||
-        !ReadReading(p, "barometricPressure", kPressureUnits, o.pressurePascal, why) ||
-        (!o.pressurePascal &&
-         !ReadReading(p, "seaLevelPressure", kPressureUnits, o.pressurePascal, why)))
+    if (!ReadReading(p, "temperature", kTemperatureUnits, kTemperatureBounds, o.celsius, why) ||
+        !ReadReading(p, "relativeHumidity", kPercentUnits, kHumidityBounds, o.humidity, why) ||
+        !ReadReading(p, "windDirection", kAngleUnits, kAngleBounds, o.windDegrees, why) ||
+        !ReadReading(p, "windSpeed", kSpeedUnits, kSpeedBounds, o.windKmh, why) ||
+        !ReadReading(p, "barometricPressure", kPressureUnits, kPressureBounds, o.pressurePascal,
+                     why) ||
+        (!o.pressurePascal && !ReadReading(p, "seaLevelPressure", kPressureUnits, kPressureBounds,
+                                           o.pressurePascal, why)))
         return Parsed<Observation>::refused(why);
     const QString text = p.value("textDescription").toString().trimmed();
     if (!text.isEmpty())
@@ -140,23 +182,55 @@ Parsed<std::vector<Observation>> ReadObservations(const QJsonDocument& reply) {
 }
 
 Parsed<ZoneForecast> ReadZoneForecast(const QJsonDocument& reply) {
+    using Refused = Parsed<ZoneForecast>;
+    if (const auto problem = ProblemReport(reply.object()))
+        return Refused::refused(*problem);
     const QJsonObject p = Properties(reply.object());
     ZoneForecast forecast;
-    forecast.updated = QDateTime::fromString(p.value("updated").toString(), Qt::ISODate);
-    for (const QJsonValue& v : p.value("periods").toArray()) {
+    forecast.updated = ReadTime(p.value("updated"));
+    if (!forecast.updated.isValid())
+        return Refused::refused(QStringLiteral("not a zone forecast (no readable issue time)"));
+    const QJsonValue periods = p.value("periods");
+    if (!periods.isArray() || periods.toArray().isEmpty())
+        return Refused::refused(QStringLiteral("not a zone forecast (no list of periods)"));
+    int number = 0;
+    for (const QJsonValue& v : periods.toArray()) {
+        ++number;
         const QJsonObject period = v.toObject();
-        forecast.periods.push_back(
-            {period.value("name").toString(), period.value("detailedForecast").toString()});
+        ForecastPeriod read{period.value("name").toString().simplified(),
+                            period.value("detailedForecast").toString().trimmed()};
+        if (read.name.isEmpty() || read.text.isEmpty())
+            return Refused::refused(
+                QStringLiteral("not a zone forecast (period %1 has no %2)")
+                    .arg(number)
+                    .arg(read.name.isEmpty() ? QStringLiteral("name") : QStringLiteral("text")));
+        forecast.periods.push_back(std::move(read));
     }
     return {std::move(forecast), {}};
 }
 
 Parsed<std::vector<Alert>> ReadAlerts(const QJsonDocument& reply) {
+    using Refused = Parsed<std::vector<Alert>>;
+    if (const auto problem = ProblemReport(reply.object()))
+        return Refused::refused(*problem);
+    const QJsonValue features = reply.object().value("features");
+    if (!features.isArray())
+        return Refused::refused(QStringLiteral("not a list of alerts"));
     std::vector<Alert> alerts;
-    for (const QJsonValue& feature : reply.object().value("features").toArray()) {
+    for (const QJsonValue& feature : features.toArray()) {
         const QJsonObject p = Properties(feature.toObject());
-        alerts.push_back({p.value("event").toString(), p.value("headline").toString(),
-                          p.value("description").toString(), p.value("instruction").toString()});
+        Alert alert;
+        alert.event = p.value("event").toString();
+        alert.headline = p.value("headline").toString();
+        alert.description = p.value("description").toString();
+        alert.instruction = p.value("instruction").toString();
+        alert.status = p.value("status").toString().trimmed();
+        alert.severity = p.value("severity").toString().trimmed();
+        alert.urgency = p.value("urgency").toString().trimmed();
+        alert.onset = ReadTime(p.value("onset"));
+        alert.expires = ReadTime(p.value("expires"));
+        alert.ends = ReadTime(p.value("ends"));
+        alerts.push_back(std::move(alert));
     }
     return {std::move(alerts), {}};
 }

@@ -2,7 +2,14 @@
 // The weather API's replies as plain records: what the gateway takes from a station, an
 // observation, a zone forecast and the active alerts. Every reply is read here and nowhere
 // else. What cannot be read right is refused with the reason, never read as something else:
-// a reading in a unit this file does not know is not taken for the usual unit.
+// a reading in a unit this file does not know is not taken for the usual unit, and a reply of
+// another kind (a problem report, an hourly forecast) is not taken for the one asked for.
+//
+// A reading outside what the weather can be is left out, as if the station had not sent it:
+// below -90 or above 60 °C (the world's records are -89.2 and 56.7), a humidity below 0 or
+// above 100 %, a wind direction outside 0 to 360 degrees, a wind speed below 0 or above
+// 410 km/h (the strongest gust measured, 408 km/h), and a pressure below 50 or above 110 kPa
+// (the highest stations' pressure is above 60 kPa, the highest sea-level pressure 108.4 kPa).
 
 #include <QDateTime>
 #include <QJsonDocument>
@@ -35,7 +42,7 @@ struct StationInfo {
 
 // What the report's observation line needs, in the API's usual units (°C, km/h, Pa).
 struct Observation {
-    QDateTime time;
+    QDateTime time; // always valid: an observation without a readable time is refused
     std::optional<double> celsius;
     std::optional<double> humidity;    // percent
     std::optional<double> windDegrees; // absent in a variable wind
@@ -56,8 +63,8 @@ struct ForecastPeriod {
 };
 
 struct ZoneForecast {
-    QDateTime updated; // invalid when the reply does not say
-    std::vector<ForecastPeriod> periods;
+    QDateTime updated;                   // when it was issued: always valid
+    std::vector<ForecastPeriod> periods; // at least one, each with a name and a text
 };
 
 struct Alert {
@@ -65,6 +72,13 @@ struct Alert {
     QString headline;
     QString description;
     QString instruction;
+    QString status;   // "Actual"; "Test", "Exercise", "Draft" and "System" are not for the public
+    QString severity; // "Extreme", "Severe", "Moderate", "Minor", "Unknown"
+    QString urgency;  // "Immediate", "Expected", "Future", "Past", "Unknown"
+    // Invalid when the reply gives none or one that cannot be read.
+    QDateTime onset;
+    QDateTime expires;
+    QDateTime ends;
 };
 
 // GET /stations/ID, or a record kept by StationRecord. An older record that names no
@@ -76,14 +90,18 @@ struct Alert {
 [[nodiscard]] QJsonDocument StationRecord(const StationInfo& station);
 
 // An observation feature ({"properties": {...}}): the latest observation's reply. Readings
-// in °F, m/s and hPa are converted to the usual units.
+// in °F, m/s and hPa are converted to the usual units. Refused without a readable timestamp.
 [[nodiscard]] Parsed<Observation> ReadObservation(const QJsonDocument& reply);
 // A collection of observations, newest first; those that cannot be read are left out.
 [[nodiscard]] Parsed<std::vector<Observation>> ReadObservations(const QJsonDocument& reply);
 
+// Refused unless it is a zone forecast: a readable `updated` and a list of periods, each with
+// a name and a text. An hourly or gridpoint forecast's nameless periods and a problem report
+// are refused.
 [[nodiscard]] Parsed<ZoneForecast> ReadZoneForecast(const QJsonDocument& reply);
 
-// The active alerts, in the order the service lists them.
+// The active alerts, in the order the service lists them. Refused when the reply holds no list
+// of alerts.
 [[nodiscard]] Parsed<std::vector<Alert>> ReadAlerts(const QJsonDocument& reply);
 
 } // namespace cirrovane::gateway

@@ -16,13 +16,12 @@ void Take(std::optional<T>& field, const std::optional<T>& from, const QDateTime
 
 } // namespace
 
-Observation FillFromHistory(Observation latest, const std::vector<Observation>& history,
-                            const QDateTime& now) {
-    const QDateTime earliest = now.addSecs(-2 * 3600);
+Observation FillFromHistory(Observation latest, const std::vector<Observation>& history) {
+    const QDateTime earliest = latest.time.addSecs(-2 * 3600);
     for (const Observation& o : history) {
         if (!latest.incomplete())
             break;
-        if (!o.time.isValid() || o.time < earliest || o.time > now)
+        if (!o.time.isValid() || o.time < earliest || o.time > latest.time)
             continue;
         const bool windMissing = !latest.windKmh;
         Take(latest.celsius, o.celsius, o.time, latest.newestUsed);

@@ -1,26 +1,61 @@
 #include "Statements.h"
 
-#include "Latin1Text.h"
+#include "UpstreamText.h"
 
 #include <QStringList>
+#include <algorithm>
 
 namespace cirrovane::gateway {
 
 namespace {
 
-const QStringList& WinterEvents() {
-    static const QStringList events{
-        QStringLiteral("Winter Storm Warning"),    QStringLiteral("Winter Storm Watch"),
-        QStringLiteral("Winter Weather Advisory"), QStringLiteral("Blizzard Warning"),
-        QStringLiteral("Ice Storm Warning"),       QStringLiteral("Wind Chill Advisory"),
-        QStringLiteral("Wind Chill Warning")};
-    return events;
+// Lower is more pressing; what the list does not hold comes after all of it.
+int Rank(const QString& value, const QStringList& order) {
+    const qsizetype at = order.indexOf(value);
+    return at < 0 ? static_cast<int>(order.size()) : static_cast<int>(at);
+}
+
+int SeverityRank(const Alert& alert) {
+    static const QStringList kOrder{"Extreme", "Severe", "Moderate", "Minor"};
+    return Rank(alert.severity, kOrder);
+}
+
+int UrgencyRank(const Alert& alert) {
+    static const QStringList kOrder{"Immediate", "Expected", "Future", "Past"};
+    return Rank(alert.urgency, kOrder);
+}
+
+// When the event begins, as far as pressing goes: all that are under way (or give no onset)
+// alike at `now`, the rest the sooner the more pressing.
+QDateTime Begins(const Alert& alert, const QDateTime& now) {
+    return alert.onset.isValid() && alert.onset > now ? alert.onset : now;
+}
+
+bool MorePressing(const Alert& a, const Alert& b, const QDateTime& now) {
+    if (SeverityRank(a) != SeverityRank(b))
+        return SeverityRank(a) < SeverityRank(b);
+    if (UrgencyRank(a) != UrgencyRank(b))
+        return UrgencyRank(a) < UrgencyRank(b);
+    return Begins(a, now) < Begins(b, now);
+}
+
+bool InForce(const Alert& alert, const QDateTime& now) {
+    return alert.status == QLatin1String("Actual") &&
+           !(alert.expires.isValid() && alert.expires < now) &&
+           !(alert.ends.isValid() && alert.ends < now);
 }
 
 // A Gopher server may break lines of 1023 bytes and more; the service's descriptions are
-// wrapped already, headlines and instructions sometimes are not.
+// wrapped already, headlines and instructions sometimes are not. A line holding only "."
+// would end the text for Gopher: it gets a space before it.
 void AppendWrapped(std::string& out, const std::string& lines) {
     constexpr std::size_t kWidth = 78;
+    auto put = [&out](std::string_view line) {
+        if (line == ".")
+            out += ' ';
+        out.append(line);
+        out += "\r\n";
+    };
     std::size_t start = 0;
     while (start < lines.size()) {
         std::size_t end = lines.find("\r\n", start);
@@ -31,40 +66,54 @@ void AppendWrapped(std::string& out, const std::string& lines) {
             std::size_t cut = line.rfind(' ', kWidth);
             if (cut == std::string_view::npos || cut == 0)
                 cut = kWidth;
-            out.append(line.substr(0, cut));
-            out += "\r\n";
+            put(line.substr(0, cut));
             line.remove_prefix(cut);
             while (!line.empty() && line.front() == ' ')
                 line.remove_prefix(1);
         }
-        out.append(line);
-        out += "\r\n";
+        put(line);
         start = end + 2;
     }
 }
 
 } // namespace
 
-Statement SelectStatement(const std::vector<Alert>& alerts) {
+bool IsWinterEvent(const QString& event) {
+    static const QStringList kWords{"Winter",     "Blizzard", "Ice Storm", "Snow",  "Sleet",
+                                    "Wind Chill", "Cold",     "Freeze",    "Frost", "Freezing"};
+    return std::any_of(kWords.begin(), kWords.end(), [&event](const QString& word) {
+        return event.contains(word, Qt::CaseInsensitive);
+    });
+}
+
+Statement SelectStatement(const std::vector<Alert>& alerts, const QDateTime& now) {
+    std::vector<const Alert*> chosen;
+    for (const Alert& alert : alerts)
+        if (InForce(alert, now))
+            chosen.push_back(&alert);
+    std::stable_sort(chosen.begin(), chosen.end(),
+                     [&now](const Alert* a, const Alert* b) { return MorePressing(*a, *b, now); });
     Statement s;
     bool special = false;
-    bool any = false;
-    for (const Alert& alert : alerts) {
-        const QString event = alert.event.trimmed();
-        const bool isSpecial = event == QLatin1String("Special Weather Statement");
-        if (!isSpecial && !WinterEvents().contains(event))
-            continue;
-        special = special || isSpecial;
-        if (any)
+    for (const Alert* alert : chosen) {
+        special = special || !IsWinterEvent(alert->event);
+        if (!s.text.empty())
             s.text += "\r\n";
-        any = true;
-        for (const QString* field : {&alert.headline, &alert.description, &alert.instruction}) {
-            const QString value = field->trimmed();
-            if (!value.isEmpty())
-                AppendWrapped(s.text, ToLatin1Lines(value));
+        const QString headline = alert->headline.trimmed();
+        const QString opening = headline.isEmpty() ? alert->event.trimmed() : headline;
+        const QString description = alert->description.trimmed();
+        const QString instruction = alert->instruction.trimmed();
+        if (!opening.isEmpty())
+            AppendWrapped(s.text, ServiceLines(opening));
+        if (!description.isEmpty())
+            AppendWrapped(s.text, ServiceLines(description));
+        if (!instruction.isEmpty()) {
+            if (!description.isEmpty())
+                s.text += "\r\n";
+            AppendWrapped(s.text, ServiceLines(instruction));
         }
     }
-    if (any) {
+    if (!chosen.empty()) {
         s.kind = special ? StatementKind::Special : StatementKind::Winter;
         s.text += "\r\n";
     }

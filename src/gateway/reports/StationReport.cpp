@@ -3,17 +3,20 @@
 #include "AsciiName.h"
 #include "Conversions.h"
 #include "ForecastHeadings.h"
-#include "Latin1Text.h"
 #include "ReportLayout.h"
 #include "ReportTime.h"
 #include "StateInfo.h"
-#include "Statements.h"
+#include "UpstreamText.h"
 
 namespace cirrovane::gateway {
 
 namespace {
 
 constexpr std::string_view kCutNote = "(CUT SHORT HERE: THE FULL TEXT IS AT WEATHER.GOV)\r\n\r\n";
+
+QString Stamp(const QDateTime& when) {
+    return when.toUTC().toString(Qt::ISODate);
+}
 
 std::string Latin1(const QString& s) {
     return s.toLatin1().toStdString(); // only ever called on ASCII produced here
@@ -55,10 +58,30 @@ std::string IssueTime(const QDateTime& when, const QTimeZone& zone) {
 }
 
 ComposedReport ComposeReport(const StationPlace& place, const QTimeZone& zone, const Observation& o,
-                             const ZoneForecast& forecast, const std::vector<Alert>& alerts,
+                             const ZoneForecast& forecast, const Statement& statement,
                              const QDateTime& now) {
+    const QDateTime latest = now.addSecs(kFutureToleranceSecs);
+    if (o.time > latest)
+        return {std::nullopt,
+                QStringLiteral("observation: dated in the future (%1)").arg(Stamp(o.time)),
+                {}};
     if (!o.celsius)
-        return {std::nullopt, QStringLiteral("no temperature in the last two hours")};
+        return {
+            std::nullopt,
+            QStringLiteral("no temperature in the latest observation or the two hours before it"),
+            {}};
+    if (!forecast.updated.isValid())
+        return {std::nullopt, QStringLiteral("forecast: no issue time"), {}};
+    if (forecast.updated > latest)
+        return {std::nullopt,
+                QStringLiteral("forecast: issued in the future (%1)").arg(Stamp(forecast.updated)),
+                {}};
+    std::vector<NamedPeriod> named;
+    for (const ForecastPeriod& period : forecast.periods)
+        named.push_back({period.name, ServiceLine(period.text, kMaxPeriodBytes)});
+    HeadedPeriods headed = HeadPeriods(named, forecast.updated, now, zone);
+    if (!headed.refusal.isEmpty())
+        return {std::nullopt, QStringLiteral("forecast: ") + headed.refusal, {}};
 
     ReportFields r;
     r.CityName = layout::AsciiName(place.city.toStdString());
@@ -81,35 +104,44 @@ ComposedReport ComposeReport(const StationPlace& place, const QTimeZone& zone, c
         r.WindSpeed = std::to_string(mph);
     }
     r.Pressure = o.pressurePascal ? InchesOfMercury(*o.pressurePascal) : na;
-    r.Conditions = o.conditions ? ToLatin1Line(*o.conditions) : na;
+    r.Conditions = o.conditions ? ServiceLine(*o.conditions, kMaxConditionsBytes) : na;
+    if (r.Conditions.empty())
+        r.Conditions = na;
 
-    r.IssueTime = IssueTime(forecast.updated.isValid() ? forecast.updated : now, zone);
-
-    std::vector<NamedPeriod> named;
-    for (const ForecastPeriod& period : forecast.periods)
-        named.push_back({period.name, ApartFromHeadings(ToLatin1Line(period.text.trimmed()))});
-    PeriodSplit split = SplitPeriods(AssignHeadings(named, now.toTimeZone(zone).date()));
+    r.IssueTime = IssueTime(forecast.updated, zone);
+    PeriodSplit split = SplitPeriods(std::move(headed.periods));
     r.Periods = std::move(split.boxed);
-    r.Extended = std::move(split.extended);
 
-    Statement statement = SelectStatement(alerts);
+    // A warning matters more than the extended forecast: the statement is fitted first and
+    // the extended forecast takes what room is left, cut after a sentence's full stop.
     r.StatementKind = statement.kind;
+    r.Statement = statement.text;
     std::string text = LayOutReport(r);
-    if (text.size() > kMaxReportBytes && r.Extended) {
-        // The extended forecast is the least needed: shorten it first, at a period's end.
+    if (text.size() > kMaxReportBytes) {
         const std::size_t excess = text.size() - kMaxReportBytes;
-        std::string& e = *r.Extended;
-        std::size_t cut = e.size() > excess ? e.rfind(". ", e.size() - excess) : std::string::npos;
-        e.resize(cut == std::string::npos ? 0 : cut + 1);
+        FitStatement(r.Statement, r.Statement.size() > excess ? r.Statement.size() - excess : 0);
         text = LayOutReport(r);
     }
-    if (statement.kind != StatementKind::None) {
-        const std::size_t room = kMaxReportBytes > text.size() ? kMaxReportBytes - text.size() : 0;
-        FitStatement(statement.text, room);
-        r.Statement = std::move(statement.text);
+    if (split.extended) {
+        r.Extended = std::move(split.extended);
         text = LayOutReport(r);
+        if (text.size() > kMaxReportBytes) {
+            const std::size_t excess = text.size() - kMaxReportBytes;
+            std::string& e = *r.Extended;
+            // Kept up to and with a period's closing ".": at most e.size() - excess bytes.
+            const std::size_t cut =
+                e.size() > excess ? e.rfind(". ", e.size() - excess - 1) : std::string::npos;
+            if (cut == std::string::npos)
+                r.Extended.reset(); // no room: the panel says the extended forecast is missing
+            else
+                e.resize(cut + 1);
+            text = LayOutReport(r);
+        }
     }
-    return {std::move(text), {}};
+    ComposedReport composed{std::move(text), {}, {}};
+    if (const qint64 age = o.time.secsTo(now); age > kOldObservationSecs)
+        composed.note = QStringLiteral("observation %1 h old").arg(age / 3600);
+    return composed;
 }
 
 } // namespace cirrovane::gateway

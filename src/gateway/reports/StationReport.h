@@ -2,6 +2,7 @@
 // One station's report from the weather API's replies, in the layout the app reads.
 
 #include "ApiModel.h"
+#include "Statements.h"
 
 #include <QDateTime>
 #include <QString>
@@ -11,8 +12,19 @@
 
 namespace cirrovane::gateway {
 
-// Reports stay below this size; a longer statement or extended forecast is cut short.
+// Reports stay below this size whatever the service sends: a period's text and the current
+// conditions have limits of their own, and a longer statement or extended forecast is cut
+// short, the extended forecast first.
 inline constexpr std::size_t kMaxReportBytes = 32 * 1024 - 1;
+inline constexpr std::size_t kMaxPeriodBytes = 1500;    // the longest real ones hold about 600
+inline constexpr std::size_t kMaxConditionsBytes = 100; // "Thunderstorms and Rain and Fog/Mist"
+
+// A time from the service later than the pass by more than this is refused: clocks differ a
+// little, a reply from the future does not.
+inline constexpr qint64 kFutureToleranceSecs = 10 * 60;
+// An observation older than this is still written, under its own time, and named in the
+// pass's summary.
+inline constexpr qint64 kOldObservationSecs = 2 * 3600;
 
 struct StationPlace {
     QString code;  // "SPI"
@@ -23,14 +35,16 @@ struct StationPlace {
 struct ComposedReport {
     std::optional<std::string> text; // absent when the report must be kept
     QString reason;                  // why it is absent
+    QString note;                    // with a text: "observation 83 h old"
 };
 
-// `observation` is already filled from the history; `alerts` are the zone's active alerts.
-// `now` dates the forecast periods.
+// `observation` is already filled from the history; `statement` is SelectStatement's of the
+// zone's active alerts. `now` is the pass's time: it heads the forecast periods
+// (ForecastHeadings.h) and refuses an observation or forecast from the future.
 [[nodiscard]] ComposedReport ComposeReport(const StationPlace& place, const QTimeZone& zone,
                                            const Observation& observation,
-                                           const ZoneForecast& forecast,
-                                           const std::vector<Alert>& alerts, const QDateTime& now);
+                                           const ZoneForecast& forecast, const Statement& statement,
+                                           const QDateTime& now);
 
 // "4 PM CST" and "05 FEB 97": the header's time (to the nearest hour) and date.
 [[nodiscard]] std::pair<std::string, std::string> HeaderTime(const QDateTime& when,

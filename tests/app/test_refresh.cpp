@@ -1,0 +1,275 @@
+#include "BusyPointer.h"
+#include "CityRow.h"
+#include "ForecastPanel.h"
+#include "MainWindowFixture.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QLabel>
+#include <QMenu>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTest>
+
+// The window updates by itself through the refresh timer. The fixture's timer runs out only
+// when a test lets it, and its clock moves on by the same time.
+namespace {
+using Kind = ViewButton::Kind;
+using namespace std::chrono_literals;
+
+QByteArray report(const QByteArray& code, int temperature, const QByteArray& rest = {}) {
+    return TestGopherServer::reportFor(code, temperature, rest);
+}
+
+const QStringList kTwoCities{QStringLiteral("Lakeview, Vermont [LKV]"),
+                             QStringLiteral("Springfield, Illinois [SPI]")};
+
+QString status(MainWindowFixture& f) {
+    return f.window->findChild<QLabel*>(QStringLiteral("Status"))->text();
+}
+
+QString temperature(MainWindowFixture& f, int slot) {
+    return f.window->row(slot)->lblTemp->text();
+}
+
+} // namespace
+
+class TestRefresh : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase() { QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates)); }
+    void interval_data();
+    void interval();
+    void failedRowsKeepTheirReadings_data();
+    void failedRowsKeepTheirReadings();
+    void waitsForTheUser_data();
+    void waitsForTheUser();
+    void retriesRowsWithoutAReport();
+};
+
+void TestRefresh::interval_data() {
+    QTest::addColumn<QString>("setting"); // "absent" for none
+    QTest::addColumn<int>("minutes");     // 0: no update by itself
+    QTest::newRow("absent") << "absent" << 10;
+    QTest::newRow("never") << "0" << 0;
+    QTest::newRow("an hour") << "60" << 60;
+    QTest::newRow("too short") << "3" << 5;
+    QTest::newRow("negative") << "-20" << 5;
+    QTest::newRow("longer than a day") << "5000" << 1440;
+    QTest::newRow("not a number") << "soon" << 10;
+}
+
+void TestRefresh::interval() {
+    QFETCH(QString, setting);
+    QFETCH(int, minutes);
+    MainWindowFixture f;
+    if (setting != QLatin1String("absent"))
+        f.settings.WriteSetting(QStringLiteral("RefreshMinutes"), setting);
+    f.server.replyFor = [](const QByteArray& code) { return report(code, 40); };
+    f.window->RefreshCities();
+    if (minutes == 0) {
+        QVERIFY(!f.refreshTimer.delay);
+        return;
+    }
+    QCOMPARE(f.refreshTimer.delay,
+             std::optional<std::chrono::milliseconds>(std::chrono::minutes(minutes)));
+    QVERIFY(f.letRefreshComeDue());
+    QCOMPARE(f.server.requests.size(), 2);
+    QCOMPARE(f.refreshTimer.delay,
+             std::optional<std::chrono::milliseconds>(std::chrono::minutes(minutes)));
+}
+
+// An update that fails for a row tells nobody in a box: the row keeps what it showed and the
+// status line says since when; the rows that did get a newer report show it, and so does the
+// tray.
+void TestRefresh::failedRowsKeepTheirReadings_data() {
+    QTest::addColumn<QString>("springfield"); // what the server does for it in the update
+    QTest::addColumn<QLocale>("locale");
+    QTest::addColumn<QStringList>("temperatures");
+    QTest::addColumn<QString>("status");
+    QTest::addColumn<QString>("tip");
+    const QLocale us(QLocale::English, QLocale::UnitedStates);
+    QTest::newRow("server down") << "server down" << us << QStringList{"40", "50"}
+                                 << "Server not reached at 9:40 AM; readings from 9:30 AM"
+                                 << "modify Light snow, 40";
+    QTest::newRow("empty reply") << "empty reply" << us << QStringList{"41", "50"}
+                                 << "No new report for SPI at 9:40 AM; readings from 9:30 AM"
+                                 << "modify Light snow, 41";
+    QTest::newRow("no report") << "no report" << us << QStringList{"41", "50"}
+                               << "No new report for SPI at 9:40 AM; readings from 9:30 AM"
+                               << "modify Light snow, 41";
+    QTest::newRow("both empty") << "both empty" << us << QStringList{"40", "50"}
+                                << "2 cities not updated at 9:40 AM; readings from 9:30 AM"
+                                << "modify Light snow, 40";
+    // The C locale's short time has seconds; the status line has no room for them.
+    QTest::newRow("C locale") << "server down" << QLocale::c() << QStringList{"40", "50"}
+                              << "Server not reached at 09:40; readings from 09:30"
+                              << "modify Light snow, 40";
+}
+
+void TestRefresh::failedRowsKeepTheirReadings() {
+    QFETCH(QString, springfield);
+    QFETCH(QLocale, locale);
+    QFETCH(QStringList, temperatures);
+    QFETCH(QString, status);
+    QFETCH(QString, tip);
+    MainWindowFixture f(kTwoCities);
+    const QByteArray statement = "Special weather statement\r\n";
+    f.server.replyFor = [&](const QByteArray& code) {
+        return report(code, code == "LKV" ? 40 : 50, statement);
+    };
+    f.window->RefreshCities();
+    QCOMPARE(f.beep.count, 2);
+
+    QList<bool> busy;
+    f.server.replyFor = [&](const QByteArray& code) {
+        busy << BusyPointer::isOn();
+        if (code == "LKV" && springfield != QLatin1String("both empty"))
+            return report(code, 41, statement);
+        return springfield == QLatin1String("no report")
+                   ? QByteArray("Error: File or directory not found! (null)\r\n")
+                   : QByteArray();
+    };
+    const bool serverDown = springfield == QLatin1String("server down");
+    if (serverDown)
+        f.server.stopListening();
+    QLocale::setDefault(locale);
+    const bool ran = f.letRefreshComeDue();
+    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+    QVERIFY(ran);
+
+    QCOMPARE(f.boxes.texts, QStringList{});
+    QCOMPARE(busy, QList<bool>(serverDown ? 0 : 2, false)); // no hourglass for an update
+    QCOMPARE((QStringList{temperature(f, 0), temperature(f, 1)}), temperatures);
+    for (int slot = 0; slot < 2; ++slot) {
+        QVERIFY(!f.window->RawReport[size_t(slot)].empty());
+        QVERIFY(!f.window->ForecastText[size_t(slot)].empty());
+        QVERIFY(f.window->row(slot)->viewButton(Kind::Statement)->isEnabled());
+    }
+    QCOMPARE(f.beep.count, 2); // the statements were shown already
+    QCOMPARE(::status(f), status);
+    QCOMPARE(f.tray.calls.last(), tip);
+    QCOMPARE(f.refreshTimer.delay, std::optional<std::chrono::milliseconds>(10min));
+}
+
+// An update that comes due while the user is busy waits, and runs once the user is done.
+void TestRefresh::waitsForTheUser_data() {
+    QTest::addColumn<QString>("busyWith");
+    QTest::newRow("forecast panel") << "forecast panel";
+    QTest::newRow("text viewer") << "text viewer";
+    QTest::newRow("About box") << "About box";
+    QTest::newRow("message box") << "message box";
+    QTest::newRow("fetch") << "fetch";
+    QTest::newRow("city picker") << "city picker";
+}
+
+void TestRefresh::waitsForTheUser() {
+    QFETCH(QString, busyWith);
+    MainWindowFixture f(kTwoCities);
+    f.server.replyFor = [](const QByteArray& code) { return report(code, 40); };
+    f.window->RefreshCities();
+    QCOMPARE(f.server.requests.size(), 2);
+
+    // Lets the update come due at once and notes whether it started anything.
+    qsizetype requestsWhenDue = -1;
+    bool ranWhenDue = true;
+    const auto comeDue = [&] {
+        requestsWhenDue = f.server.requests.size();
+        QVERIFY(f.letRefreshComeDue());
+        // An update that ran would have made its requests before returning.
+        ranWhenDue = f.server.requests.size() != requestsWhenDue;
+    };
+    // The user's own requests, made while the update waited.
+    qsizetype userRequests = 0;
+    const auto closeModalSoon = [&] {
+        QTimer::singleShot(0, [&] {
+            comeDue();
+            QApplication::activeModalWidget()->close();
+        });
+    };
+
+    if (busyWith == QLatin1String("forecast panel")) {
+        f.window->selectViewButton(ViewButton{1, Kind::Forecast}.index());
+        QCoreApplication::processEvents(); // the click is over; the panel stays
+        comeDue();
+        f.window->panel()->cmdBack->click();
+    } else if (busyWith == QLatin1String("text viewer")) {
+        f.window->selectViewButton(ViewButton{0, Kind::FullText}.index());
+        QCoreApplication::processEvents(); // the click is over; the viewer stays
+        comeDue();
+        f.window->textViewer()->close();
+    } else if (busyWith == QLatin1String("About box")) {
+        closeModalSoon();
+        f.window->fileMenu()->findChild<QAction*>(QStringLiteral("mnuAbout"))->trigger();
+    } else if (busyWith == QLatin1String("city picker")) {
+        // Closing the picker runs Update All, after which no update is due any more.
+        closeModalSoon();
+        f.window->findChild<QPushButton*>(QStringLiteral("cmdOptions"))->click();
+        userRequests = 2;
+    } else {
+        // The user fetches a row again; its message box, or its wait, is open when the update
+        // comes due.
+        f.window->RawReport[0].clear();
+        f.window->ForecastText[0].clear();
+        f.window->row(0)->clear(Kind::Current);
+        if (busyWith == QLatin1String("message box")) {
+            f.server.mode = TestGopherServer::Mode::CloseAtOnce;
+            f.boxes.onInform = [&](const QString&) {
+                f.boxes.onInform = nullptr;
+                f.server.mode = TestGopherServer::Mode::Reply;
+                comeDue();
+            };
+        } else {
+            f.server.pieces = 3;
+            f.server.pieceDelayMs = 30;
+            QTimer::singleShot(10, comeDue);
+        }
+        f.window->selectViewButton(ViewButton{0, Kind::Current}.index());
+        userRequests = 1;
+    }
+    QVERIFY(requestsWhenDue >= 0);
+    QVERIFY(!ranWhenDue);
+    const qsizetype expected =
+        2 + userRequests + (busyWith == QLatin1String("city picker") ? 0 : 2);
+    QTRY_COMPARE(f.server.requests.size(), expected);
+    QTRY_VERIFY(f.refreshTimer.delay.has_value());
+    QCOMPARE(f.server.requests.size(), expected);
+}
+
+// A row without a report is tried again after one minute, then two, four, ... up to the
+// refresh interval; the tries ask for that row only.
+void TestRefresh::retriesRowsWithoutAReport() {
+    MainWindowFixture f(kTwoCities);
+    bool springfieldServed = false;
+    f.server.replyFor = [&](const QByteArray& code) {
+        return code == "LKV" || springfieldServed ? report(code, 40) : QByteArray();
+    };
+    f.window->RefreshCities();
+    QCOMPARE(f.boxes.texts.size(), 1); // the user's own cycle says so
+    QCOMPARE(temperature(f, 1), QStringLiteral("N/A"));
+
+    QList<qint64> waits;
+    QList<QByteArray> asked;
+    for (int i = 0; i < 5; ++i) {
+        waits << std::chrono::duration_cast<std::chrono::minutes>(*f.refreshTimer.delay).count();
+        const qsizetype before = f.server.requests.size();
+        QVERIFY(f.letRefreshComeDue());
+        QByteArray codes;
+        for (const QByteArray& request : f.server.requests.mid(before))
+            codes += TestGopherServer::codeOf(request);
+        asked << codes;
+    }
+    // Three tries, the whole update at ten minutes, and then one try an interval later.
+    QCOMPARE(waits, (QList<qint64>{1, 2, 4, 3, 10}));
+    QCOMPARE(asked, (QList<QByteArray>{"SPI", "SPI", "SPI", "LKVSPI", "LKVSPI"}));
+    QCOMPARE(f.boxes.texts.size(), 1);
+    QCOMPARE(status(f), QStringLiteral("No new report for SPI at 9:50 AM; next try at 10:00 AM"));
+
+    springfieldServed = true;
+    QVERIFY(f.letRefreshComeDue());
+    QCOMPARE(temperature(f, 1), QStringLiteral("40"));
+    QCOMPARE(f.refreshTimer.delay, std::optional<std::chrono::milliseconds>(10min));
+}
+
+QTEST_MAIN(TestRefresh)
+#include "test_refresh.moc"

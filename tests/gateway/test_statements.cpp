@@ -1,0 +1,222 @@
+// Every warning reaches the user: the active alerts the service really sent (tests/data/gateway/
+// real) become the statement section, most pressing first, those expired or not for the
+// public left out, and a report cut to its size keeps the most pressing.
+
+#include "ApiModel.h"
+#include "CurrentConditions.h"
+#include "ForecastSections.h"
+#include "GatewayTestSupport.h"
+#include "Statements.h"
+#include "StationReport.h"
+
+#include <QJsonArray>
+#include <QJsonObject>
+#include <QTest>
+
+using namespace cirrovane;
+using namespace cirrovane::gateway;
+
+namespace {
+
+using namespace gateway_test;
+
+std::vector<Alert> Alerts(const QJsonDocument& reply) {
+    const Parsed<std::vector<Alert>> parsed = ReadAlerts(reply);
+    if (!parsed.value)
+        qWarning("alerts refused: %s", qPrintable(parsed.refusal));
+    return parsed.value.value_or(std::vector<Alert>{});
+}
+
+QJsonDocument Real(const QString& file) {
+    return QJsonDocument::fromJson(ReadFile(kData + "/real/" + file));
+}
+
+QDateTime At(const char* iso) {
+    return QDateTime::fromString(QString::fromLatin1(iso), Qt::ISODate);
+}
+
+// Where an alert's headline is written, long ones wrapped at a space.
+std::size_t Where(const Statement& s, const Alert& a) {
+    QByteArray flat = QByteArray::fromStdString(s.text);
+    flat.replace("\r\n", " ");
+    return static_cast<std::size_t>(flat.indexOf(a.headline.toLatin1()));
+}
+
+// The statement's alerts by the events their headlines name, in the order written.
+QStringList EventsWritten(const Statement& s, const std::vector<Alert>& alerts) {
+    std::vector<std::pair<std::size_t, QString>> found;
+    for (const Alert& a : alerts) {
+        const std::size_t at = Where(s, a);
+        if (at != std::string::npos)
+            found.emplace_back(at, a.event);
+    }
+    std::sort(found.begin(), found.end());
+    QStringList events;
+    for (const auto& [at, event] : found)
+        events << event;
+    return events;
+}
+
+const char* KindName(StatementKind kind) {
+    switch (kind) {
+    case StatementKind::Special:
+        return "special";
+    case StatementKind::Winter:
+        return "winter";
+    case StatementKind::None:
+        break;
+    }
+    return "none";
+}
+
+} // namespace
+
+class TestStatements : public QObject {
+    Q_OBJECT
+private slots:
+    void realAlertsInForce_data();
+    void realAlertsInForce();
+    void descriptionAndInstructionApart();
+    void theNationsAlertsMostPressingFirst();
+};
+
+void TestStatements::realAlertsInForce_data() {
+    QTest::addColumn<QJsonDocument>("reply");
+    QTest::addColumn<QDateTime>("pass");
+    QTest::addColumn<QStringList>("events"); // as written, in order
+    QTest::addColumn<QString>("kind");
+    const QJsonDocument heat = Real("alerts-nwsalerts-point-AZ-heat-aq.json");
+    // Listed air quality first; the heat warning is the severe one.
+    QTest::newRow("severe before unknown")
+        << heat << At("2024-07-18T13:00:00-07:00")
+        << QStringList{"Excessive Heat Warning", "Air Quality Alert"} << "special";
+    QTest::newRow("the warning's message expired, its event not yet ended")
+        << heat << At("2024-07-19T04:00:00-07:00") << QStringList{"Air Quality Alert"} << "special";
+    QTest::newRow("all expired") << heat << At("2024-07-19T22:00:00-07:00") << QStringList{}
+                                 << "none";
+    const QJsonDocument flood = Real("alerts-pynws-ORZ004-floodwatch.json");
+    QTest::newRow("a flood watch is no winter alert")
+        << flood << At("2019-12-20T14:00:00-08:00") << QStringList{"Flood Watch"} << "special";
+    QJsonArray features = flood["features"].toArray();
+    QJsonObject feature = features[0].toObject();
+    QJsonObject properties = feature["properties"].toObject();
+    properties["status"] = "Test"; // no real test message was found: the real one, relabelled
+    feature["properties"] = properties;
+    features[0] = feature;
+    QJsonObject test = flood.object();
+    test["features"] = features;
+    QTest::newRow("a test message")
+        << QJsonDocument(test) << At("2019-12-20T14:00:00-08:00") << QStringList{} << "none";
+    QTest::newRow("winter") << Real("alerts-weathergov-point-MSP-winteradvisory.json")
+                            << At("2024-01-12T15:00:00-06:00")
+                            << QStringList{"Winter Weather Advisory"} << "winter";
+    // Alike but for their onsets: at 10 PM the one under way since 11:54 comes before the one
+    // that begins at 23:04, though the service lists the later first.
+    const QJsonDocument sps = Real("alerts-cdtwx-point-NM-sps-2017.json");
+    QTest::newRow("the older shape, by onset")
+        << sps << At("2017-12-05T22:00:00Z")
+        << QStringList{"Special Weather Statement", "Special Weather Statement"} << "special";
+    // As recorded, just after the second was sent: the first had expired at 23:00.
+    QTest::newRow("still listed, but expired")
+        << sps << At("2017-12-05T23:05:00Z") << QStringList{"Special Weather Statement"}
+        << "special";
+}
+
+void TestStatements::realAlertsInForce() {
+    QFETCH(QJsonDocument, reply);
+    QFETCH(QDateTime, pass);
+    QFETCH(QStringList, events);
+    QFETCH(QString, kind);
+    const std::vector<Alert> alerts = Alerts(reply);
+    const Statement s = SelectStatement(alerts, pass);
+    QCOMPARE(KindName(s.kind), kind.toLatin1().constData());
+    QCOMPARE(EventsWritten(s, alerts), events);
+    QCOMPARE(s.text.empty(), events.isEmpty());
+    if (QTest::currentDataTag() == QByteArray("the older shape, by onset"))
+        QVERIFY(s.text.find("4:54AM") < s.text.find("4:04PM"));
+    if (QTest::currentDataTag() == QByteArray("still listed, but expired"))
+        QVERIFY(s.text.find("4:54AM") == std::string::npos);
+}
+
+void TestStatements::descriptionAndInstructionApart() {
+    const std::vector<Alert> alerts =
+        Alerts(Real("alerts-weathergov-point-MSP-winteradvisory.json"));
+    const Statement s = SelectStatement(alerts, At("2024-01-12T15:00:00-06:00"));
+    const std::size_t instruction = s.text.find("Slow down and use caution");
+    QVERIFY(instruction != std::string::npos);
+    QVERIFY(s.text.substr(0, instruction).ends_with("\r\n\r\n"));
+    QVERIFY(s.text.starts_with("Winter Weather Advisory issued January 12 at 2:05PM CST"));
+    QVERIFY(s.text.ends_with("\r\n\r\n"));
+}
+
+// The nation's active alerts on the morning of 3 September 2019: every one in force is
+// written, none after a less pressing one; a report cut to its size keeps the most pressing.
+void TestStatements::theNationsAlertsMostPressingFirst() {
+    const std::vector<Alert> alerts = Alerts(Real("alerts-basic-active-national-2019-09-03.json"));
+    QCOMPARE(alerts.size(), 284u);
+    const QDateTime pass = At("2019-09-03T05:50:00-05:00");
+    const Statement s = SelectStatement(alerts, pass);
+    QCOMPARE(KindName(s.kind), "special");
+
+    const QStringList severities{"Extreme", "Severe", "Moderate", "Minor"};
+    const QStringList urgencies{"Immediate", "Expected", "Future", "Past"};
+    auto rank = [&](const Alert& a) {
+        const auto of = [](const QStringList& order, const QString& v) {
+            return order.contains(v) ? order.indexOf(v) : order.size();
+        };
+        const QDateTime begins = a.onset.isValid() && a.onset > pass ? a.onset : pass;
+        return std::tuple(of(severities, a.severity), of(urgencies, a.urgency),
+                          begins.toSecsSinceEpoch());
+    };
+    // The rank is the order of pressing: severity, urgency, then when the event begins.
+    // Alerts for several zones share a headline: in a text written most pressing first, the
+    // n-th time a headline is written is its n-th alert by rank.
+    using Rank = decltype(rank(alerts.front()));
+    QByteArray flat = QByteArray::fromStdString(s.text);
+    flat.replace("\r\n", " ");
+    std::map<QString, std::vector<Rank>> byHeadline;
+    for (const Alert& a : alerts)
+        if (!(a.expires.isValid() && a.expires < pass) && !(a.ends.isValid() && a.ends < pass))
+            byHeadline[a.headline].push_back(rank(a));
+    std::vector<std::pair<Rank, qsizetype>> written;
+    for (auto& [headline, ranks] : byHeadline) {
+        std::stable_sort(ranks.begin(), ranks.end());
+        qsizetype at = -1;
+        for (const Rank& r : ranks) {
+            at = flat.indexOf(headline.toLatin1(), at + 1);
+            QVERIFY2(at >= 0, qPrintable(headline)); // every alert in force is written
+            written.emplace_back(r, at);
+        }
+    }
+    QCOMPARE(written.size(), 271u);
+    for (const auto& [rankA, atA] : written)
+        for (const auto& [rankB, atB] : written)
+            if (rankA < rankB)
+                QVERIFY(atA < atB);
+    QVERIFY(s.text.starts_with("Hurricane Warning issued"));
+
+    // Into a report: the real MAZ015 forecast and a real observation make the rest.
+    const auto forecast = ReadZoneForecast(Real("zoneforecast-pace-calculator-MAZ015.json"));
+    const auto observation =
+        ReadObservation(Real("observationlatest-pynws-KFLL-wmoUnit-2022.json"));
+    QVERIFY(forecast.value && observation.value);
+    const QTimeZone zone("America/New_York");
+    const ComposedReport report =
+        ComposeReport({"BOS", "Boston", "Massachusetts"}, zone, *observation.value, *forecast.value,
+                      s, QDateTime(QDate(2024, 2, 29), QTime(17, 0), zone));
+    QVERIFY2(report.text, qPrintable(report.reason));
+    QVERIFY(report.text->size() <= kMaxReportBytes);
+    const CurrentConditions cc = ReadCurrentConditions(*report.text);
+    QVERIFY(cc.HasStatement);
+    const ForecastSections fs = ReadForecastSections(cc.ForecastText, 4, "BOS");
+    QVERIFY(fs.Statement);
+    const std::string note = "(CUT SHORT HERE: THE FULL TEXT IS AT WEATHER.GOV)\r\n\r\n";
+    QVERIFY(fs.Statement->ends_with(note));
+    const std::string kept = fs.Statement->substr(0, fs.Statement->size() - note.size());
+    QVERIFY(kept.size() > 20000);
+    QVERIFY(s.text.starts_with(kept)); // what is kept is the most pressing, as written
+    QCOMPARE(QString::fromStdString(fs.Boxes[0].HeadingText), " Tonight...");
+}
+
+QTEST_GUILESS_MAIN(TestStatements)
+#include "test_statements.moc"
