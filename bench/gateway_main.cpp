@@ -3,6 +3,10 @@
 // key=value lines: wall time against the floor requests x 50 ms / 4, requests and bytes of
 // each pass, and peak resident memory. The fake answers from a thread of its own, so the
 // gateway's work never delays a reply and only the gateway's own time is measured.
+//
+// Then, as --every runs them, many passes of one gateway over a few stations with no delay
+// (the first argument, 300 when absent; 0 for none): resident memory and open files after the
+// tenth pass and after the last, which must not grow.
 
 #include "FakeWeatherApi.h"
 #include "Gateway.h"
@@ -10,12 +14,15 @@
 #include "StationIds.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QThread>
 #include <cstdio>
+#include <cstdlib>
 #include <sys/resource.h>
+#include <unistd.h>
 
 using namespace cirrovane;
 using namespace cirrovane::gateway;
@@ -25,6 +32,15 @@ namespace {
 QByteArray ReadAll(const char* path) {
     QFile file(QString::fromUtf8(path));
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+long ResidentKib() {
+    const QList<QByteArray> fields = ReadAll("/proc/self/statm").split(' ');
+    return fields.value(1).toLong() * (sysconf(_SC_PAGESIZE) / 1024);
+}
+
+qsizetype OpenFiles() {
+    return QDir(QStringLiteral("/proc/self/fd")).entryList(QDir::Files | QDir::System).size();
 }
 
 } // namespace
@@ -81,6 +97,31 @@ int main(int argc, char** argv) {
                     static_cast<unsigned long long>(client.requestsSent()), round,
                     static_cast<unsigned long long>(client.bytesRead()), round,
                     qPrintable(gateway.summary()));
+    }
+    const int manyPasses = argc > 1 ? std::atoi(argv[1]) : 300;
+    if (manyPasses > 10) {
+        QMetaObject::invokeMethod(
+            &serverContext, [api] { api->setDelay(std::chrono::milliseconds(0)); },
+            Qt::BlockingQueuedConnection);
+        GatewayConfig config;
+        config.outDir = dir.path();
+        config.api = QUrl(base);
+        config.contact = QStringLiteral("bench@example.org");
+        config.stations.assign(stations.begin(), stations.begin() + 8);
+        config.now = [now] { return now; };
+        Gateway gateway(std::move(config));
+        for (int pass = 1; pass <= manyPasses; ++pass) {
+            QMetaObject::invokeMethod(
+                &serverContext, [api] { api->forgetRequests(); }, Qt::BlockingQueuedConnection);
+            QSignalSpy finished(&gateway, &Gateway::passFinished);
+            gateway.startPass();
+            finished.wait(600000);
+            if (pass == 10 || pass == manyPasses)
+                std::printf("many_pass%s_rss_kib=%ld\nmany_pass%s_open_files=%lld\n",
+                            pass == 10 ? "10" : "_last", ResidentKib(), pass == 10 ? "10" : "_last",
+                            static_cast<long long>(OpenFiles()));
+        }
+        std::printf("many_passes=%d\nmany_summary=%s\n", manyPasses, qPrintable(gateway.summary()));
     }
     QMetaObject::invokeMethod(
         &serverContext, [api] { delete api; }, Qt::BlockingQueuedConnection);

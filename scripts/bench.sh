@@ -12,7 +12,7 @@
 #      accepts and sends nothing.
 #   5. cirrovane-gateway: a pass over every station against the local fake of the weather
 #      API with 50 ms added to each reply, against the floor requests x 50 ms / 4, and a
-#      second pass right after it.
+#      second pass right after it; then 300 passes of one gateway, memory and open files.
 #
 # Environment: CIRROVANE_BENCH_DIR (build folder, default build-bench),
 # CIRROVANE_BENCH_STARTS (start-ups of each program, default 11),
@@ -175,7 +175,9 @@ note "5. Gateway pass over every station, $gateway_runs runs of two passes"
 for _ in $(seq "$gateway_runs"); do
     "$bin/cirrovane-bench-gateway" >"$work/gateway.kv"
     for key in pass1_wall_ms pass1_floor_ms pass1_ratio pass1_requests pass1_bytes \
-        pass2_wall_ms pass2_floor_ms pass2_ratio pass2_requests pass2_bytes peak_rss_kib; do
+        pass2_wall_ms pass2_floor_ms pass2_ratio pass2_requests pass2_bytes peak_rss_kib \
+        many_pass10_rss_kib many_pass_last_rss_kib many_pass10_open_files \
+        many_pass_last_open_files many_passes; do
         keep "$key" <"$work/gateway.kv" >>"$work/gateway-$key"
     done
     gateway_stations=$(keep pass1_stations <"$work/gateway.kv")
@@ -257,7 +259,11 @@ echo "Update All CPU time: $(cut -d' ' -f2 "$work/update.us" | scaled /dev/stdin
 echo "Start to Update All done under Xvfb (window and six fetches): $(median <"$work/app-ready.ms") ms."
 echo "Gateway, medians of $gateway_runs runs: $(gw pass1_requests) requests on the first pass," \
     "$(gw pass2_requests) on the second; peak resident memory $(scaled "$work/gateway-peak_rss_kib" 1024 %.1f) MiB" \
-    "(gateway and fake server in one process); the floor is requests × 50 ms ÷ 4."
+    "(gateway and fake server in one process); the floor is requests × 50 ms ÷ 4." \
+    "Then $(gw many_passes) passes of one gateway over 8 stations: resident memory" \
+    "$(scaled "$work/gateway-many_pass10_rss_kib" 1024 %.1f) MiB after the tenth," \
+    "$(scaled "$work/gateway-many_pass_last_rss_kib" 1024 %.1f) MiB after the last;" \
+    "open files $(gw many_pass10_open_files) and $(gw many_pass_last_open_files)."
 echo "Widgets: $app_widgets in the main window, $bare_widgets in the bare window ($mix)."
 echo "Machine: $(nproc) cores, $(sed -n 's/^model name[[:space:]]*: //p' /proc/cpuinfo | head -1)," \
     "$(awk '/MemTotal/ { printf "%.1f GiB", $2 / 1048576 }' /proc/meminfo);" \

@@ -9,7 +9,8 @@ namespace {
 ApiSettings SettingsFor(const GatewayConfig& config) {
     ApiSettings settings;
     settings.base = config.api;
-    settings.cacheFolder = config.outDir + QStringLiteral("/.gateway-cache/http");
+    settings.cacheRoot = config.outDir;
+    settings.cacheFolder = QStringLiteral(".gateway-cache/http");
     settings.userAgent =
         QStringLiteral("Cirrovane-gateway/%1 (%2)")
             .arg(QLatin1String(CIRROVANE_VERSION),
@@ -23,7 +24,7 @@ ApiSettings SettingsFor(const GatewayConfig& config) {
 
 Gateway::Gateway(GatewayConfig config, QObject* parent)
     : QObject(parent), m_contact(config.contact), m_api(SettingsFor(config)),
-      m_lookup(m_api, config.outDir + QStringLiteral("/.gateway-cache/stations")),
+      m_lookup(m_api, config.outDir, QStringLiteral(".gateway-cache/stations")),
       m_pass(m_api, m_lookup, config.outDir + QStringLiteral("/um-weather"),
              std::move(config.stations), config.now) {
     connect(&m_pass, &GatewayPass::stationDone, this, &Gateway::stationDone);
@@ -34,6 +35,7 @@ Gateway::Gateway(GatewayConfig config, QObject* parent)
 }
 
 void Gateway::startPass() {
+    m_api.openCache();
     m_pass.start();
 }
 

@@ -15,7 +15,7 @@ std::optional<std::chrono::seconds> ParseInterval(const QString& text) {
     const long long seconds = unit == QLatin1String("h")   ? n * 3600
                               : unit == QLatin1String("m") ? n * 60
                                                            : n;
-    if (seconds < 1)
+    if (seconds < 1 || std::chrono::seconds(seconds) > kLongestInterval)
         return std::nullopt;
     return std::chrono::seconds(seconds);
 }
@@ -36,9 +36,9 @@ ParsedOptions ParseGatewayOptions(const QStringList& arguments) {
         QStringLiteral("Comma-separated city codes (default: every city of the list)."),
         QStringLiteral("CODES"));
     const QCommandLineOption once(QStringLiteral("once"), QStringLiteral("One pass (default)."));
-    const QCommandLineOption every(QStringLiteral("every"),
-                                   QStringLiteral("A pass every INTERVAL, such as 10m."),
-                                   QStringLiteral("INTERVAL"));
+    const QCommandLineOption every(
+        QStringLiteral("every"), QStringLiteral("A pass every INTERVAL (1s to 24h), such as 10m."),
+        QStringLiteral("INTERVAL"));
     const QCommandLineOption contact(
         QStringLiteral("contact"),
         QStringLiteral("Contact address sent in the User-Agent, as the API's terms ask."),
@@ -90,19 +90,25 @@ ParsedOptions ParseGatewayOptions(const QStringList& arguments) {
             (o.api.scheme() != QLatin1String("http") && o.api.scheme() != QLatin1String("https")) ||
             o.api.host().isEmpty())
             return error(QStringLiteral("not an http or https URL: ") + parser.value(api));
+        // Request paths are added to the base as they are: a query or fragment would swallow
+        // them.
+        if (o.api.hasQuery() || o.api.hasFragment())
+            return error(QStringLiteral("the API URL takes no query or fragment: ") +
+                         parser.value(api));
     }
     if (parser.isSet(stations)) {
         for (const QString& code : parser.value(stations).split(QLatin1Char(','))) {
             if (!code.trimmed().isEmpty())
                 o.stations << code.trimmed().toUpper();
         }
+        o.stations.removeDuplicates();
         if (o.stations.isEmpty())
             return error(QStringLiteral("--stations names no city code"));
     }
     if (parser.isSet(every)) {
         o.every = ParseInterval(parser.value(every));
         if (!o.every)
-            return error(QStringLiteral("not an interval (such as 10m, 90s, 1h): ") +
+            return error(QStringLiteral("not an interval from 1s to 24h (such as 10m, 90s, 1h): ") +
                          parser.value(every));
     }
     o.contact = parser.value(contact);

@@ -28,7 +28,11 @@ struct ParsedOptions {
     QString text; // the help, version or error text
 };
 
-// "10m", "90s", "1h", "600" (seconds); at least one second.
+// The longest --every: beyond it a timer's milliseconds would not fit, and a service that
+// passes less than daily serves no weather.
+inline constexpr std::chrono::hours kLongestInterval{24};
+
+// "10m", "90s", "1h", "600" (seconds); at least one second, at most kLongestInterval.
 [[nodiscard]] std::optional<std::chrono::seconds> ParseInterval(const QString& text);
 
 // `arguments` includes the program name first.

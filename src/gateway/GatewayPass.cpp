@@ -3,9 +3,10 @@
 #include "ApiPaths.h"
 #include "GatewayLog.h"
 #include "ObservationFill.h"
+#include "OwnedFiles.h"
 #include "ReportFile.h"
 
-#include <QDir>
+#include <QFileInfo>
 
 namespace cirrovane::gateway {
 
@@ -49,9 +50,11 @@ bool GatewayPass::anyKept() const {
 void GatewayPass::start() {
     m_outcomes.assign(m_stations.size(), {});
     m_done = 0;
-    // Should this fail, each report's write fails and the summary names its path.
-    if (!QDir().mkpath(m_reportDir))
-        qCWarning(lcGateway).noquote() << "cannot make the report folder" << m_reportDir;
+    // Should this fail, every report is kept and the summary says why.
+    const QFileInfo folder(m_reportDir);
+    m_folderProblem = MakeOwnedFolder(folder.path(), folder.fileName());
+    if (!m_folderProblem.isEmpty())
+        qCWarning(lcGateway).noquote() << "no report written:" << m_folderProblem;
     if (m_stations.empty()) {
         QMetaObject::invokeMethod(this, &GatewayPass::finished, Qt::QueuedConnection);
         return;
@@ -108,12 +111,19 @@ void GatewayPass::fetchReadings(const std::shared_ptr<Work>& work) {
                 settle();
             });
     });
-    m_api.get(paths::ZoneForecast(zone), [work, settle](const ApiReply& reply) {
+    // A zone the API does not know (any more) came from the station's kept record.
+    auto unknownZone = [this, stationId](const ApiReply& reply) {
+        if (reply.error == ApiError::HttpError)
+            m_lookup.forget(stationId);
+    };
+    m_api.get(paths::ZoneForecast(zone), [work, settle, unknownZone](const ApiReply& reply) {
+        unknownZone(reply);
         if (auto forecast = Take(reply, ReadZoneForecast, "forecast", work->failure))
             work->forecast = std::move(*forecast);
         settle();
     });
-    m_api.get(paths::ActiveAlerts(zone), [work, settle](const ApiReply& reply) {
+    m_api.get(paths::ActiveAlerts(zone), [work, settle, unknownZone](const ApiReply& reply) {
+        unknownZone(reply);
         if (auto alerts = Take(reply, ReadAlerts, "alerts", work->failure))
             work->alerts = std::move(*alerts);
         settle();
@@ -131,9 +141,12 @@ void GatewayPass::completeStation(const std::shared_ptr<Work>& work) {
                       SelectStatement(work->alerts, now), now);
     if (!report.text)
         return conclude(work->index, Status::Kept, report.reason);
+    if (!m_folderProblem.isEmpty())
+        return conclude(work->index, Status::Kept, m_folderProblem);
     const QString path =
         m_reportDir + QLatin1Char('/') + station.place.code + QStringLiteral(".DAT");
-    switch (WriteReportFile(path, *report.text)) {
+    const ReportWrite written = WriteReportFile(path, *report.text);
+    switch (written.result) {
     case WriteResult::Written:
         return conclude(work->index, Status::Written, {}, report.note);
     case WriteResult::Unchanged:
@@ -141,7 +154,7 @@ void GatewayPass::completeStation(const std::shared_ptr<Work>& work) {
     case WriteResult::Failed:
         break;
     }
-    conclude(work->index, Status::Kept, QStringLiteral("cannot write ") + path);
+    conclude(work->index, Status::Kept, written.reason);
 }
 
 void GatewayPass::conclude(std::size_t index, StationOutcome::Status status, const QString& reason,

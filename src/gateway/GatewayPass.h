@@ -57,6 +57,7 @@ private:
     ApiClient& m_api;
     StationLookup& m_lookup;
     QString m_reportDir;
+    QString m_folderProblem; // why no report can be written this pass
     std::vector<PassStation> m_stations;
     std::function<QDateTime()> m_now;
     std::vector<StationOutcome> m_outcomes;

@@ -1,28 +1,24 @@
 #include "ReportFile.h"
 
-#include <QFile>
-#include <QSaveFile>
+#include "OwnedFiles.h"
 
 namespace cirrovane::gateway {
 
-WriteResult WriteReportFile(const QString& path, const std::string& text) {
-    const QByteArray bytes =
-        QByteArray::fromRawData(text.data(), static_cast<qsizetype>(text.size()));
-    QFile old(path);
-    if (old.open(QIODevice::ReadOnly) && old.readAll() == bytes)
-        return WriteResult::Unchanged;
-    old.close();
+namespace {
 
-    // QSaveFile writes beside the report, syncs and renames into place; an uncommitted file
-    // is discarded.
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
-        return WriteResult::Failed;
-    // Readable by a Gopher server running as another user, whatever the umask.
-    if (!file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner |
-                             QFileDevice::ReadGroup | QFileDevice::ReadOther))
-        return WriteResult::Failed;
-    return file.commit() ? WriteResult::Written : WriteResult::Failed;
+// Reports stay under 32 KB; a larger file in a report's place is only replaced.
+constexpr qint64 kLargestReport = 1024 * 1024;
+
+} // namespace
+
+ReportWrite WriteReportFile(const QString& path, const std::string& text) {
+    const QByteArray bytes(text.data(), static_cast<qsizetype>(text.size()));
+    if (const OwnedRead old = ReadOwnedFile(path, kLargestReport); old.bytes && *old.bytes == bytes)
+        return {WriteResult::Unchanged, {}};
+    const OwnedWrite written = WriteOwnedFile(path, bytes, kReadableFile);
+    if (!written.ok())
+        return {WriteResult::Failed, written.problem};
+    return {WriteResult::Written, {}};
 }
 
 } // namespace cirrovane::gateway

@@ -8,10 +8,15 @@ namespace cirrovane::gateway {
 
 enum class WriteResult { Written, Unchanged, Failed };
 
+struct ReportWrite {
+    WriteResult result = WriteResult::Failed;
+    QString reason; // when it failed: "disk full", "cannot write ...: it is a symbolic link"
+};
+
 // Writes `text` to `path` through a temporary file in the same folder that is renamed into
-// place, so the server never serves half a file and a kill leaves the old report or the new
-// one. The file is mode 0644 so a server running as another user can read it. A file that
-// already holds exactly `text` is left alone.
-[[nodiscard]] WriteResult WriteReportFile(const QString& path, const std::string& text);
+// place, so the server never serves half a file and a kill, a full disk or a failing write
+// leaves the old report. The file is mode 0644 so a server running as another user can read
+// it. A file that already holds exactly `text` is left alone; a link at `path` is refused.
+[[nodiscard]] ReportWrite WriteReportFile(const QString& path, const std::string& text);
 
 } // namespace cirrovane::gateway

@@ -2,47 +2,85 @@
 
 #include "ApiPaths.h"
 #include "GatewayLog.h"
+#include "OwnedFiles.h"
 
-#include <QDir>
 #include <QFile>
-#include <QSaveFile>
 
 namespace cirrovane::gateway {
 
-StationLookup::StationLookup(ApiClient& api, QString folder)
-    : m_api(api), m_folder(std::move(folder)) {}
+namespace {
+
+// A kept record is a hundred bytes; anything near this is not one.
+constexpr qint64 kLargestRecord = 64 * 1024;
+
+} // namespace
+
+StationLookup::StationLookup(ApiClient& api, QString root, QString folder)
+    : m_api(api), m_root(std::move(root)), m_folder(std::move(folder)) {}
 
 QString StationLookup::pathFor(const QString& stationId) const {
-    return m_folder + QLatin1Char('/') + stationId + QStringLiteral(".json");
+    return m_root + QLatin1Char('/') + m_folder + QLatin1Char('/') + stationId +
+           QStringLiteral(".json");
 }
 
 void StationLookup::find(const QString& stationId, Callback done) {
-    QFile kept(pathFor(stationId));
-    if (kept.open(QIODevice::ReadOnly)) {
-        const Parsed<StationInfo> station = ReadStation(QJsonDocument::fromJson(kept.readAll()));
-        if (station.value)
+    // A record that cannot be read, or is not one, is asked for again.
+    const OwnedRead kept = ReadOwnedFile(pathFor(stationId), kLargestRecord);
+    if (kept.bytes) {
+        const Parsed<StationInfo> station = ReadStation(QJsonDocument::fromJson(*kept.bytes));
+        if (station.value && !station.value->forecastZone.isEmpty())
             return done(station);
+    } else if (!kept.problem.isEmpty()) {
+        qCWarning(lcGateway).noquote() << "station record refused:" << kept.problem;
     }
     m_api.get(paths::Station(stationId),
               [this, stationId, done = std::move(done)](const ApiReply& reply) {
                   if (!reply.ok())
                       return done(Parsed<StationInfo>::refused(reply.reason));
                   const Parsed<StationInfo> station = ReadStation(reply.json);
-                  if (station.value)
-                      keep(stationId, *station.value);
+                  if (!station.value)
+                      return done(station);
+                  if (station.value->forecastZone.isEmpty())
+                      return askPoint(stationId, *station.value, done);
+                  keep(stationId, *station.value);
                   done(station);
               });
 }
 
+void StationLookup::askPoint(const QString& stationId, StationInfo station, Callback done) {
+    const QString path = paths::Point(*station.location);
+    m_api.get(path, [this, stationId, station, path, done](const ApiReply& reply) mutable {
+        const Parsed<QString> zone =
+            reply.ok() ? ReadPointZone(reply.json) : Parsed<QString>::refused(reply.reason);
+        if (!zone.value)
+            return done(Parsed<StationInfo>::refused(path + QStringLiteral(": ") + zone.refusal));
+        station.forecastZone = *zone.value;
+        keep(stationId, station);
+        done({station, {}});
+    });
+}
+
+void StationLookup::forget(const QString& stationId) {
+    QFile::remove(pathFor(stationId));
+}
+
 // A station that cannot be kept is asked for again next pass: the pass goes on.
-void StationLookup::keep(const QString& stationId, const StationInfo& station) const {
-    const QString path = pathFor(stationId);
-    QSaveFile file(path);
-    const QByteArray bytes = StationRecord(station).toJson(QJsonDocument::Compact);
-    if (!QDir().mkpath(m_folder) || !file.open(QIODevice::WriteOnly) ||
-        file.write(bytes) != bytes.size() || !file.commit())
+void StationLookup::keep(const QString& stationId, const StationInfo& station) {
+    QString problem = MakeOwnedFolder(m_root, m_folder);
+    if (problem.isEmpty()) {
+        problem =
+            WriteOwnedFile(pathFor(stationId),
+                           StationRecord(station).toJson(QJsonDocument::Compact), kReadableFile)
+                .problem;
+    }
+    if (problem.isEmpty()) {
+        m_keepFailing = false;
+        return;
+    }
+    if (!m_keepFailing)
         qCWarning(lcGateway).noquote()
-            << "cannot keep the station record" << path << "-" << file.errorString();
+            << "cannot keep station records:" << problem << "- they are asked for every pass";
+    m_keepFailing = true;
 }
 
 } // namespace cirrovane::gateway

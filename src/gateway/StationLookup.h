@@ -1,6 +1,8 @@
 #pragma once
-// A station's time zone and forecast zone. They never change, so each is asked of the API
-// once and kept in a folder, one small JSON file a station, for later passes.
+// A station's time zone and forecast zone. They seldom change, so each is asked of the API
+// once and kept in a folder, one small JSON file a station, for later passes. An older
+// station record names no forecast zone: the zone of the place it stands on (/points) is
+// asked for then, and kept the same way.
 
 #include "ApiClient.h"
 #include "ApiModel.h"
@@ -13,18 +15,26 @@ class StationLookup {
 public:
     using Callback = std::function<void(const Parsed<StationInfo>&)>;
 
-    StationLookup(ApiClient& api, QString folder);
+    // The records live in root/folder; no folder below root may be a link.
+    StationLookup(ApiClient& api, QString root, QString folder);
 
     // Runs `done` once: at once when an earlier pass kept the station, else when the API
     // answers. A refusal gives the API's error or why its record is of no use.
     void find(const QString& stationId, Callback done);
 
+    // Drops what was kept of the station, so the next pass asks again: for when the API no
+    // longer knows the zone it named.
+    void forget(const QString& stationId);
+
 private:
     [[nodiscard]] QString pathFor(const QString& stationId) const;
-    void keep(const QString& stationId, const StationInfo& station) const;
+    void askPoint(const QString& stationId, StationInfo station, Callback done);
+    void keep(const QString& stationId, const StationInfo& station);
 
     ApiClient& m_api;
+    QString m_root;
     QString m_folder;
+    bool m_keepFailing = false; // said once until a record is kept again
 };
 
 } // namespace cirrovane::gateway

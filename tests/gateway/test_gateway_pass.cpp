@@ -597,8 +597,8 @@ void TestGatewayPass::cachesThatCannotBeWrittenAreNamed() {
     QFile blocker(g.dir.filePath(".gateway-cache"));
     QVERIFY(blocker.open(QIODevice::WriteOnly));
     blocker.close();
-    QTest::ignoreMessage(QtWarningMsg, QRegularExpression("^cannot make the reply cache folder"));
-    QTest::ignoreMessage(QtWarningMsg, QRegularExpression("^cannot keep the station record"));
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression("^no reply cache: .* is not a folder"));
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression("^cannot keep station records"));
     const auto outcomes = g.run({"SPI"});
     QCOMPARE(StatusName(outcomes[0].status), "written");
     QCOMPARE(g.summary, "written 1, unchanged 0, kept 0");

@@ -19,8 +19,8 @@
 
 // A local stand-in for the weather API on 127.0.0.1: HTTP/1.1 with keep-alive, each station's
 // resources routed to fixture files, an ETag per body answered with 304, and per-path
-// scripted faults (a status with headers, malformed JSON, or no reply at all). Counts what it
-// served.
+// scripted faults (a status with headers, malformed JSON, no reply at all, a length it does
+// not keep to, a reply that trickles in). Counts what it served.
 class FakeWeatherApi : public QObject {
 public:
     struct Reply {
@@ -28,16 +28,27 @@ public:
         QByteArray body;
         QList<QPair<QByteArray, QByteArray>> headers;
         bool stall = false; // read the request, never answer
+        // Content-Length as announced: -1 for the body's own, -2 for none (the body then ends
+        // when the connection closes).
+        qint64 length = -1;
+        // When not zero, the body comes a byte at a time, one every `drip`; the headers too
+        // when `dripHeaders`.
+        std::chrono::milliseconds drip{0};
+        bool dripHeaders = false;
     };
 
     // Fixture files are read from `folder`.
-    explicit FakeWeatherApi(QString folder = {}) : m_folder(std::move(folder)) {
+    explicit FakeWeatherApi(QString folder = {},
+                            const QHostAddress& address = QHostAddress(QHostAddress::LocalHost))
+        : m_folder(std::move(folder)) {
         connect(&m_server, &QTcpServer::newConnection, this, &FakeWeatherApi::accept);
-        m_server.listen(QHostAddress::LocalHost, 0);
+        m_server.listen(address, 0);
     }
 
     [[nodiscard]] QString baseUrl() const {
-        return QStringLiteral("http://127.0.0.1:%1").arg(m_server.serverPort());
+        return QStringLiteral("http://%1:%2")
+            .arg(m_server.serverAddress().toString())
+            .arg(m_server.serverPort());
     }
 
     // Serves station `id` as the API lays out a station's resources, from the fixture files
@@ -54,6 +65,10 @@ public:
             m_zoneAlerts[p["forecast"].toString().section(QLatin1Char('/'), -1)] = alerts;
         }
     }
+    // Serves the forecast and `alerts` of a zone no station fixture names.
+    void serveZone(const QString& zone, const QString& alerts = QStringLiteral("none")) {
+        m_zoneAlerts[zone] = alerts;
+    }
     // `target` ("/zones/forecast/MAZ015/forecast") answered from fixture `file` in place of the
     // station's routes: a recorded reply of the real service in its own file.
     void serveFile(const QString& target, const QString& file) { m_files[target] = file; }
@@ -62,6 +77,12 @@ public:
     // Added to every reply.
     void setDelay(std::chrono::milliseconds delay) { m_delay = delay; }
     void setCacheControl(QByteArray value) { m_cacheControl = std::move(value); }
+
+    // Drops the user agents and arrival times kept so far, so a long run stays flat.
+    void forgetRequests() {
+        m_userAgents.clear();
+        m_arrivals.clear();
+    }
 
     [[nodiscard]] int requests() const { return m_requests; }
     [[nodiscard]] int requestsTo(const QString& target) const { return m_perTarget.value(target); }
@@ -77,7 +98,10 @@ private:
     void accept() {
         while (QTcpSocket* socket = m_server.nextPendingConnection()) {
             connect(socket, &QTcpSocket::readyRead, this, [this, socket] { read(socket); });
-            connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
+            connect(socket, &QTcpSocket::disconnected, this, [this, socket] {
+                m_buffers.remove(socket);
+                socket->deleteLater();
+            });
         }
     }
 
@@ -173,12 +197,33 @@ private:
                 return;
             QByteArray out = "HTTP/1.1 " + QByteArray::number(reply.status) + " X\r\n";
             out += "Content-Type: application/geo+json\r\n";
-            out += "Content-Length: " + QByteArray::number(reply.body.size()) + "\r\n";
+            if (reply.length == -2)
+                out += "Connection: close\r\n";
+            else
+                out += "Content-Length: " +
+                       QByteArray::number(reply.length >= 0 ? reply.length : reply.body.size()) +
+                       "\r\n";
             for (const auto& [name, value] : reply.headers)
                 out += name + ": " + value + "\r\n";
             out += "\r\n" + reply.body;
             m_bodyBytes += reply.body.size();
-            guarded->write(out);
+            if (reply.drip.count() == 0) {
+                guarded->write(out);
+                if (reply.length == -2)
+                    guarded->disconnectFromHost();
+                return;
+            }
+            const qsizetype atOnce = reply.dripHeaders ? 0 : out.size() - reply.body.size();
+            guarded->write(out.left(atOnce));
+            auto* trickle = new QTimer(guarded);
+            connect(trickle, &QTimer::timeout, guarded,
+                    [socket = guarded.data(), trickle, rest = out.mid(atOnce)]() mutable {
+                        socket->write(rest.left(1));
+                        rest.remove(0, 1);
+                        if (rest.isEmpty())
+                            trickle->stop();
+                    });
+            trickle->start(reply.drip);
         });
     }
 

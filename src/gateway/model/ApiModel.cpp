@@ -3,6 +3,7 @@
 #include <QJsonArray>
 #include <QJsonObject>
 #include <array>
+#include <cmath>
 #include <span>
 
 namespace cirrovane::gateway {
@@ -135,13 +136,30 @@ bool Observation::incomplete() const {
 }
 
 Parsed<StationInfo> ReadStation(const QJsonDocument& reply) {
-    const QJsonObject p = Properties(reply.object());
+    const QJsonObject feature = reply.object();
+    const QJsonObject p = Properties(feature);
     StationInfo station{QTimeZone(p.value("timeZone").toString().toUtf8()),
-                        p.value("forecast").toString().section(QLatin1Char('/'), -1)};
-    if (!station.zone.isValid() || station.forecastZone.isEmpty())
+                        p.value("forecast").toString().section(QLatin1Char('/'), -1), std::nullopt};
+    // GeoJSON puts the longitude first.
+    const QJsonObject geometry = feature.value("geometry").toObject();
+    const QJsonArray at = geometry.value("coordinates").toArray();
+    const double lon = at.at(0).toDouble(qQNaN());
+    const double lat = at.at(1).toDouble(qQNaN());
+    if (geometry.value("type").toString() == QLatin1String("Point") && std::abs(lat) <= 90 &&
+        std::abs(lon) <= 180)
+        station.location = GeoPoint{lat, lon};
+    if (!station.zone.isValid() || (station.forecastZone.isEmpty() && !station.location))
         return Parsed<StationInfo>::refused(
             QStringLiteral("station has no time zone or forecast zone"));
     return {station, {}};
+}
+
+Parsed<QString> ReadPointZone(const QJsonDocument& reply) {
+    const QString zone =
+        Properties(reply.object()).value("forecastZone").toString().section(QLatin1Char('/'), -1);
+    if (zone.isEmpty())
+        return Parsed<QString>::refused(QStringLiteral("point has no forecast zone"));
+    return {zone, {}};
 }
 
 QJsonDocument StationRecord(const StationInfo& station) {

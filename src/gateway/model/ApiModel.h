@@ -28,9 +28,16 @@ template <typename T> struct Parsed {
     [[nodiscard]] static Parsed refused(QString why) { return {std::nullopt, std::move(why)}; }
 };
 
+// A place as the API's /points takes it.
+struct GeoPoint {
+    double latitude = 0;
+    double longitude = 0;
+};
+
 struct StationInfo {
     QTimeZone zone;
-    QString forecastZone; // "ILZ051"
+    QString forecastZone; // "ILZ051"; empty in an older record, which has only the location
+    std::optional<GeoPoint> location;
 };
 
 // What the report's observation line needs, in the API's usual units (°C, km/h, Pa).
@@ -74,8 +81,11 @@ struct Alert {
     QDateTime ends;
 };
 
-// GET /stations/ID, or a record kept by StationRecord.
+// GET /stations/ID, or a record kept by StationRecord. An older record that names no
+// forecast zone is read when it gives the station's location, whose /points names the zone.
 [[nodiscard]] Parsed<StationInfo> ReadStation(const QJsonDocument& reply);
+// GET /points/LAT,LON: the forecast zone of the place ("OHZ055").
+[[nodiscard]] Parsed<QString> ReadPointZone(const QJsonDocument& reply);
 // The station record in the shape ReadStation reads, to keep between passes.
 [[nodiscard]] QJsonDocument StationRecord(const StationInfo& station);
 

@@ -1,12 +1,16 @@
 #pragma once
 // The weather API's resources the gateway asks for, as paths below the API's base URL.
 
+#include "ApiModel.h"
+
 #include <QString>
 
 namespace cirrovane::gateway::paths {
 
 // "/stations/KSPI": the station's time zone and forecast zone.
 [[nodiscard]] QString Station(const QString& stationId);
+// "/points/39.995,-82.8764": what the API knows of a place, its forecast zone among it.
+[[nodiscard]] QString Point(const GeoPoint& at);
 [[nodiscard]] QString LatestObservation(const QString& stationId);
 // The last twelve observations, newest first, to fill what the latest lacks.
 [[nodiscard]] QString RecentObservations(const QString& stationId);

@@ -1,11 +1,11 @@
 #include "ApiClient.h"
 
 #include "GatewayLog.h"
+#include "HttpDate.h"
+#include "OwnedFiles.h"
+#include "ReplyCache.h"
 
-#include <QDir>
-#include <QDirIterator>
 #include <QFileInfo>
-#include <QNetworkDiskCache>
 #include <QNetworkReply>
 #include <QNetworkRequest>
 #include <QTimer>
@@ -16,55 +16,66 @@ namespace cirrovane::gateway {
 namespace {
 
 using std::chrono::milliseconds;
+using std::chrono::seconds;
 
-std::optional<milliseconds> RetryAfter(const QNetworkReply* reply, const QDateTime& now) {
+// What Qt may hold of a body the client has not taken yet; the client takes each piece as
+// it comes, so a body never sits in memory twice.
+constexpr qint64 kReadBuffer = 256 * 1024;
+
+// What Retry-After asks for: seconds, or an HTTP date counted from the reply's own Date
+// (from the clock when it has none), so a server whose clock is off asks for what it means.
+std::optional<seconds> RetryAfter(const QNetworkReply* reply, const QDateTime& now) {
     const QByteArray value = reply->rawHeader("Retry-After").trimmed();
     if (value.isEmpty())
         return std::nullopt;
-    bool isNumber = false;
-    const qint64 secs = value.toLongLong(&isNumber);
-    if (isNumber)
-        return milliseconds(std::max<qint64>(secs, 0) * 1000);
-    const QDateTime at = QDateTime::fromString(QString::fromLatin1(value), Qt::RFC2822Date);
-    if (!at.isValid())
+    if (const auto delay = ReadDelaySeconds(value))
+        return delay;
+    const auto at = ReadHttpDate(value, now);
+    if (!at)
         return std::nullopt;
-    return milliseconds(std::max<qint64>(now.msecsTo(at), 0));
+    const QDateTime sent = ReadHttpDate(reply->rawHeader("Date").trimmed(), now).value_or(now);
+    return seconds(std::clamp<qint64>(sent.secsTo(*at), 0, kLongestDelay.count()));
 }
 
-// Qt's disk cache keeps its entries in subfolders of its own. Files at the top of the folder
-// are entries of the gateway's earlier cache, and a file in "prepared" an hour old was left
-// by a run killed while a body came in: neither is ever read again.
-void SweepCacheFolder(const QString& folder) {
-    QDir top(folder);
-    bool swept = true;
-    for (const QFileInfo& f : top.entryInfoList(QDir::Files | QDir::Hidden | QDir::System))
-        swept = QFile::remove(f.filePath()) && swept;
-    const QDateTime stale = QDateTime::currentDateTimeUtc().addSecs(-3600);
-    QDirIterator prepared(top.filePath(QStringLiteral("prepared")), QDir::Files);
-    while (prepared.hasNext()) {
-        const QFileInfo f(prepared.next());
-        if (f.lastModified() < stale)
-            swept = QFile::remove(f.filePath()) && swept;
-    }
-    if (!swept)
-        qCWarning(lcGateway).noquote()
-            << "cannot remove old files from the reply cache folder" << folder;
+QString WaitText(seconds wait) {
+    if (wait > std::chrono::hours(24))
+        return QStringLiteral("more than a day");
+    return QStringLiteral("%1 s").arg(wait.count());
 }
 
 } // namespace
 
+// A reply on its way in: the body taken so far, and why the client stopped it, if it did.
+struct ApiClient::Receiving {
+    QByteArray body;
+    Stop stoppedBy = Stop::None;
+};
+
 ApiClient::ApiClient(ApiSettings settings, QObject* parent)
     : QObject(parent), m_settings(std::move(settings)) {
     m_network.setAutoDeleteReplies(false);
-    if (QDir().mkpath(m_settings.cacheFolder)) {
-        SweepCacheFolder(m_settings.cacheFolder);
-    } else {
-        qCWarning(lcGateway).noquote()
-            << "cannot make the reply cache folder" << m_settings.cacheFolder
-            << "- every request asks for the whole reply";
+}
+
+void ApiClient::openCache() {
+    const QString folder = m_settings.cacheRoot + QLatin1Char('/') + m_settings.cacheFolder;
+    QString problem = MakeOwnedFolder(m_settings.cacheRoot, m_settings.cacheFolder);
+    if (problem.isEmpty() && !QFileInfo(folder).isWritable())
+        problem = folder + QStringLiteral(" cannot be written");
+    if (problem.isEmpty() && !ReplyCache::Sweep(folder, m_settings.limits.maxBody))
+        problem = QStringLiteral("cannot remove what does not belong in ") + folder;
+    if (!problem.isEmpty()) {
+        m_network.setCache(nullptr);
+        m_cache = nullptr;
+        if (problem != m_cacheProblem)
+            qCWarning(lcGateway).noquote()
+                << "no reply cache:" << problem << "- every request asks for the whole reply";
+        m_cacheProblem = problem;
+        return;
     }
-    m_cache = new QNetworkDiskCache;
-    m_cache->setCacheDirectory(m_settings.cacheFolder);
+    m_cacheProblem.clear();
+    // A new cache each pass lays its folders out again after the sweep.
+    m_cache = new ReplyCache(m_settings.limits.maxBody, m_settings.limits.maxFresh);
+    m_cache->setCacheDirectory(folder);
     m_network.setCache(m_cache);
 }
 
@@ -83,72 +94,106 @@ void ApiClient::pump() {
 }
 
 void ApiClient::send(Job job) {
+    const ApiLimits& limits = m_settings.limits;
     QNetworkRequest request(job.url);
     request.setHeader(QNetworkRequest::UserAgentHeader, m_settings.userAgent);
     request.setRawHeader("Accept", "application/geo+json");
+    // A redirect elsewhere would carry the contact address there: Qt ends the reply instead.
+    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute,
+                         QNetworkRequest::SameOriginRedirectPolicy);
+    request.setMaximumRedirectsAllowed(limits.maxRedirects);
     ++m_inFlight;
     QNetworkReply* reply = m_network.get(request);
+    reply->setReadBufferSize(kReadBuffer);
     // Counted once the request is on the wire: a fresh cache entry answers without one.
     connect(
         reply, &QNetworkReply::requestSent, this, [this] { ++m_requests; },
         Qt::SingleShotConnection);
-    auto timedOut = std::make_shared<bool>(false);
+    auto received = std::make_shared<Receiving>();
+    auto stop = [reply, received](Stop why) {
+        if (received->stoppedBy == Stop::None) {
+            received->stoppedBy = why;
+            reply->abort();
+        }
+    };
     auto* deadline = new QTimer(reply);
     deadline->setSingleShot(true);
-    connect(deadline, &QTimer::timeout, reply, [reply, timedOut] {
-        *timedOut = true;
-        reply->abort();
+    connect(deadline, &QTimer::timeout, reply, [stop] { stop(Stop::Deadline); });
+    deadline->start(limits.timeout);
+    // Qt drops Content-Length from a compressed reply: its body is bounded as it comes.
+    connect(reply, &QNetworkReply::metaDataChanged, reply, [reply, stop, max = limits.maxBody] {
+        if (reply->header(QNetworkRequest::ContentLengthHeader).toLongLong() > max)
+            stop(Stop::TooLarge);
     });
-    deadline->start(m_settings.limits.timeout);
+    connect(reply, &QNetworkReply::readyRead, reply, [reply, received, stop, max = limits.maxBody] {
+        received->body += reply->read(max + 1 - received->body.size());
+        if (received->body.size() > max)
+            stop(Stop::TooLarge);
+    });
     connect(reply, &QNetworkReply::finished, this,
-            [this, reply, job = std::move(job), timedOut]() mutable {
+            [this, reply, job = std::move(job), received]() mutable {
                 --m_inFlight;
-                finish(reply, std::move(job), *timedOut);
+                finish(reply, std::move(job), *received);
                 reply->deleteLater();
                 pump();
             });
 }
 
-void ApiClient::finish(QNetworkReply* reply, Job job, bool timedOut) {
+void ApiClient::finish(QNetworkReply* reply, Job job, Receiving& received) {
+    const ApiLimits& limits = m_settings.limits;
     ReplyFacts facts;
-    facts.timedOut = timedOut;
     facts.error = reply->error();
+    facts.errorText = reply->errorString();
     facts.httpStatus = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+    facts.compressed = reply->hasRawHeader("Content-Encoding");
+    const QByteArray location = reply->rawHeader("Location");
+    if (!location.isEmpty())
+        facts.redirectTo = reply->url()
+                               .resolved(QUrl::fromEncoded(location))
+                               .adjusted(QUrl::RemoveUserInfo | QUrl::RemovePath |
+                                         QUrl::RemoveQuery | QUrl::RemoveFragment)
+                               .toString();
     const bool fromCache = reply->attribute(QNetworkRequest::SourceIsFromCacheAttribute).toBool();
     QJsonDocument json;
-    if (!timedOut) {
-        const QByteArray body = reply->readAll();
+    if (received.stoppedBy == Stop::None) {
+        QByteArray& body = received.body;
+        body += reply->read(limits.maxBody + 1 - body.size());
         if (!fromCache)
             m_bytes += static_cast<quint64>(body.size());
-        QJsonParseError parse{};
-        json = QJsonDocument::fromJson(body, &parse);
-        facts.bodyIsJson = parse.error == QJsonParseError::NoError && !json.isNull();
+        if (body.size() > limits.maxBody) {
+            received.stoppedBy = Stop::TooLarge;
+        } else {
+            QJsonParseError parse{};
+            json = QJsonDocument::fromJson(body, &parse);
+            facts.bodyIsJson = parse.error == QJsonParseError::NoError && !json.isNull();
+        }
         qCDebug(lcGateway).noquote()
             << "GET" << job.url.toString() << facts.httpStatus
             << (fromCache ? "from the cache," : "from the service,") << body.size() << "bytes";
     }
+    facts.stoppedBy = received.stoppedBy;
     const ApiError error = ClassifyReply(facts);
     if (error == ApiError::None)
         return deliver(job, {error, std::move(json), {}});
     // Its retry then asks without validators, so a stored body that no longer parses heals.
-    if (error == ApiError::Malformed && !m_cache->remove(job.url) &&
+    if (error == ApiError::Malformed && m_cache && !m_cache->remove(job.url) &&
         m_cache->metaData(job.url).isValid())
         qCWarning(lcGateway).noquote()
             << "cannot drop the unreadable cache entry of" << job.url.toString();
 
-    const QString why =
-        DescribeError(error, facts.httpStatus, m_settings.limits.timeout, reply->errorString());
+    const QString why = DescribeError(error, facts, limits.bounds());
     const RetryRule rule = RetryRuleFor(error);
     if (!rule.retry)
         return deliver(job, {error, {}, why});
-    milliseconds wait = m_settings.limits.backoff * (1 << job.attempt);
+    milliseconds wait = limits.backoff * (1 << job.attempt);
     if (rule.honourRetryAfter) {
-        wait = std::max(RetryAfter(reply, m_settings.now()).value_or(milliseconds(0)), wait);
-        if (wait > m_settings.limits.maxRetryAfter)
-            return deliver(
-                job, {error,
-                      {},
-                      QStringLiteral("%1, asked to wait %2 s").arg(why).arg(wait.count() / 1000)});
+        if (const auto asked = RetryAfter(reply, m_settings.now())) {
+            if (*asked > limits.maxRetryAfter)
+                return deliver(
+                    job,
+                    {error, {}, QStringLiteral("%1, asked to wait %2").arg(why, WaitText(*asked))});
+            wait = std::max<milliseconds>(*asked, wait);
+        }
     }
     retryLater(std::move(job), wait, error, why);
 }

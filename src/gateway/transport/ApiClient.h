@@ -4,11 +4,17 @@
 // honoured, and a bounded number of retries with exponential backoff (ApiError.h says which
 // endings are retried).
 //
-// Replies are cached by Qt's QNetworkDiskCache in the folder given, never in HOME, so a fresh
-// account or container keeps working. Qt sends the stored ETag and Last-Modified, answers
-// from the cache while an entry is fresh (max-age or Expires), and hands a 304 over as the
-// stored 200 with SourceIsFromCacheAttribute set; such replies add nothing to bytesRead().
-// A body that does not parse is dropped from the cache, so its retry asks afresh.
+// Whatever the other end sends, a request ends bounded: a body over the bound is refused as
+// soon as it is announced or grows past it (never read whole into memory), a redirect is
+// followed only on the API's own scheme, host and port (so the contact address goes nowhere
+// else) and only a few times, and a Retry-After wait is read as seconds or an HTTP date and
+// bounded.
+//
+// Replies are cached in a ReplyCache in the folder given, never in HOME, so a fresh account
+// or container keeps working. Qt sends the stored ETag and Last-Modified, answers from the
+// cache while an entry is fresh, and hands a 304 over as the stored 200 with
+// SourceIsFromCacheAttribute set; such replies add nothing to bytesRead(). A body that does
+// not parse is dropped from the cache, so its retry asks afresh.
 
 #include "ApiError.h"
 
@@ -21,9 +27,9 @@
 #include <deque>
 #include <functional>
 
-class QNetworkDiskCache;
-
 namespace cirrovane::gateway {
+
+class ReplyCache;
 
 struct ApiLimits {
     int maxInFlight = 4;
@@ -31,11 +37,18 @@ struct ApiLimits {
     std::chrono::milliseconds timeout{20000};
     std::chrono::milliseconds backoff{1000};        // first retry; doubles each time
     std::chrono::milliseconds maxRetryAfter{60000}; // a longer wait gives up for this pass
+    qint64 maxBody = 8 * 1024 * 1024;               // a longer body is refused
+    int maxRedirects = 5;
+    std::chrono::seconds maxFresh{3600}; // the longest a cached reply is served unasked
+
+    [[nodiscard]] ReplyBounds bounds() const { return {timeout, maxBody, maxRedirects}; }
 };
 
 struct ApiSettings {
     QUrl base;
     QString userAgent;
+    // The cache lives in cacheRoot/cacheFolder; no folder below cacheRoot may be a link.
+    QString cacheRoot;
     QString cacheFolder;
     ApiLimits limits;
     // Reads Retry-After dates; the cache's freshness follows the system clock, as Qt keeps it.
@@ -57,6 +70,11 @@ public:
 
     explicit ApiClient(ApiSettings settings, QObject* parent = nullptr);
 
+    // Before a pass: makes or checks the cache folder and sweeps it. A folder that cannot be
+    // made or written, or is a link, leaves the pass without a cache: every request asks for
+    // the whole reply. Such a problem is logged once, not every pass.
+    void openCache();
+
     // `path` is relative to the base URL: "/stations/KSPI". The callback runs once, later.
     void get(const QString& path, Callback done);
 
@@ -71,16 +89,18 @@ private:
         Callback done;
         int attempt = 0;
     };
+    struct Receiving;
 
     void pump();
     void send(Job job);
-    void finish(QNetworkReply* reply, Job job, bool timedOut);
+    void finish(QNetworkReply* reply, Job job, Receiving& received);
     void retryLater(Job job, std::chrono::milliseconds wait, ApiError error, const QString& why);
     void deliver(const Job& job, ApiReply reply);
 
     ApiSettings m_settings;
     QNetworkAccessManager m_network;
-    QNetworkDiskCache* m_cache = nullptr; // owned by m_network
+    ReplyCache* m_cache = nullptr; // owned by m_network
+    QString m_cacheProblem;        // the last one logged
     std::deque<Job> m_queue;
     int m_inFlight = 0;
     quint64 m_requests = 0;
