@@ -5,16 +5,18 @@
 #
 #   bash scripts/package-test.sh [--build DIR]
 #       builds the packages (cpack), then in one root:
-#       1. an existing gopher site in /srv/gopher, served by Debian's gophernicus, is fetched;
+#       1. an existing gopher site in /srv/gopher (menu, Latin-1 text, a script), served by
+#          Debian's gophernicus, is fetched;
 #       2. apt-get installs the packages non-interactively: debconf's serving question
-#          defaults to no there, and the site must come back byte for byte;
-#       3. the gateway package is purged and installed again with consent preseeded: the
-#          gateway (against a local fake of the weather API) writes its reports, and every
-#          report fetched with the app's selector must be the file's bytes, Latin-1 bytes
-#          included; the installed app, started under Xvfb with no CIRROVANE_SERVER, must
-#          show six rows (read over AT-SPI);
-#       4. removing the package, and the documented command in a second install, must each
-#          give the site back byte for byte; dpkg-reconfigure must keep the answer no.
+#          defaults to no there, and the site must answer byte for byte as before;
+#       3. the gateway package, purged and installed again, must suggest serving only over
+#          gophernicus as Debian ships it (no site, configuration untouched);
+#       4. installed with consent preseeded, the gateway (against a local fake of the
+#          weather API) writes its reports, and each one fetched with the app's selector
+#          must be the file's bytes, Latin-1 bytes included; the installed app, started
+#          under Xvfb with no CIRROVANE_SERVER, must show six rows (read over AT-SPI);
+#       5. removing the package, the documented command after a second install, and
+#          dpkg-reconfigure answered no must each give the site back byte for byte.
 #
 #   bash scripts/package-test.sh [--build DIR] --measure RUNS [--early] [--api-delay MS]
 #                                [--timeout SECONDS]
@@ -305,6 +307,7 @@ fi
 
 echo "== 1. An existing gopher site, served by Debian's gophernicus"
 new_root site
+dropin=$root/etc/systemd/system/gophernicus@.service.d/cirrovane-gateway.conf
 mkdir -p "$root/srv/gopher/archive" "$root/srv/gopher/cgi-bin"
 printf 'Welcome to a small gopher site.\n0About this site\t/about.txt\n1Archive\t/archive\n0Hello from a script\t/cgi-bin/hello\n' \
     >"$root/srv/gopher/gophermap"
@@ -320,21 +323,36 @@ grep -q "About this site" "$work/site/0" || die "the site's menu is not served"
 echo "== 2. apt-get install of the three packages, no question answered"
 apt_install cirrovane-data cirrovane cirrovane-gateway
 [ "$(debconf_answer serve)" = false ] || die "debconf suggested serving over an existing site"
-[ ! -e "$root/etc/systemd/system/gophernicus@.service.d/cirrovane-gateway.conf" ] ||
-    die "the drop-in is in place without consent"
+[ ! -e "$dropin" ] || die "the drop-in is in place without consent"
 grep -qx 'CONTACT=' "$root/etc/default/cirrovane-gateway" || die "no empty CONTACT in the settings"
 same_site "installed, not serving"
 
-echo "== 3. Installed again with consent preseeded: the reports on port 70"
+echo "== 3. What debconf suggests, installed afresh each time"
+suggests() { # ANSWER CASE
+    in_root apt-get purge -y -q cirrovane-gateway >>"$work/apt.log" 2>&1
+    [ ! -e "$root/etc/default/cirrovane-gateway" ] && [ ! -e "$dropin" ] || die "purge left files behind"
+    apt_install cirrovane-gateway
+    [ "$(debconf_answer serve)" = "$1" ] || die "$2: debconf suggested $(debconf_answer serve)"
+    if [ "$1" = true ]; then [ -L "$dropin" ]; else [ ! -e "$dropin" ]; fi || die "$2: the drop-in disagrees"
+    echo "   $2: serve $1"
+}
+mv "$root/srv/gopher" "$work/srv-gopher"
+suggests true "gophernicus as Debian ships it, no site"
+mv "$root/etc/default/gophernicus" "$work/default-gophernicus"
+echo 'OPTIONS=-r /srv/gopher -h gopher.example.org' >"$root/etc/default/gophernicus"
+suggests false "/etc/default/gophernicus edited"
+mv "$work/default-gophernicus" "$root/etc/default/gophernicus"
+mv "$work/srv-gopher" "$root/srv/gopher"
+suggests false "a site in /srv/gopher"
+
+echo "== 4. Installed again with consent preseeded: the reports on port 70"
 in_root apt-get purge -y -q cirrovane-gateway >>"$work/apt.log" 2>&1
-[ ! -e "$root/etc/default/cirrovane-gateway" ] || die "purge left the settings file"
 prepare_settings
 : >"$root/run/invoke-rc.log"
 preseed "cirrovane-gateway cirrovane-gateway/serve boolean true" \
     "cirrovane-gateway cirrovane-gateway/contact string weather@example.org"
 apt_install cirrovane-gateway
-[ -L "$root/etc/systemd/system/gophernicus@.service.d/cirrovane-gateway.conf" ] ||
-    die "no drop-in after consent"
+[ -L "$dropin" ] || die "no drop-in after consent"
 grep -qx 'CONTACT="weather@example.org"' "$root/etc/default/cirrovane-gateway" ||
     die "the contact was not written to the settings"
 grep -qx "API=$api" "$root/etc/default/cirrovane-gateway" || die "the postinst changed the API line"
@@ -361,12 +379,11 @@ echo "   the app shows the gateway's reports:"
 sed '1d; s/^/     /' "$work/rows"
 stop "$app_pid"
 
-echo "== 4. Port 70 given back"
+echo "== 5. Port 70 given back"
 in_root apt-get remove -y -q cirrovane-gateway >>"$work/apt.log" 2>&1
 same_site "package removed"
 apt_install cirrovane-gateway
-[ -L "$root/etc/systemd/system/gophernicus@.service.d/cirrovane-gateway.conf" ] ||
-    die "the consent was lost by removing and installing again"
+[ -L "$dropin" ] || die "the consent was lost by removing and installing again"
 cmp -s "$reports/SPI.DAT" <(fetch 0/um-weather/SPI.DAT) || die "installed again, the reports are not served"
 # The way back that the manual page and the README give. Its second half, systemctl
 # daemon-reload, needs a running systemd; here each connection reads the units afresh.
@@ -374,7 +391,15 @@ in_root rm /etc/systemd/system/gophernicus@.service.d/cirrovane-gateway.conf ||
     die "the documented command failed"
 same_site "documented command"
 in_root DEBIAN_FRONTEND=noninteractive dpkg-reconfigure cirrovane-gateway >>"$work/apt.log" 2>&1
-[ "$(debconf_answer serve)" = false ] && [ ! -e "$root/etc/systemd/system/gophernicus@.service.d/cirrovane-gateway.conf" ] ||
+[ "$(debconf_answer serve)" = false ] && [ ! -e "$dropin" ] ||
     die "dpkg-reconfigure did not keep the answer the administrator gave"
 same_site "reconfigured"
+# The questions answered at a terminal: consent again, with a contact refused and given anew.
+reconfigure() { printf '%s\n' "$@" | in_root DEBIAN_FRONTEND=teletype dpkg-reconfigure cirrovane-gateway >>"$work/apt.log" 2>&1; }
+reconfigure yes 'say "hi"' you@example.org
+[ -L "$dropin" ] && grep -qx 'CONTACT="you@example.org"' "$root/etc/default/cirrovane-gateway" ||
+    die "dpkg-reconfigure did not take the answers"
+cmp -s "$reports/SPI.DAT" <(fetch 0/um-weather/SPI.DAT) || die "reconfigured, the reports are not served"
+reconfigure no you@example.org
+same_site "dpkg-reconfigure answered no"
 echo "PASS"
