@@ -390,6 +390,9 @@ cmp -s "$reports/SPI.DAT" <(fetch 0/um-weather/SPI.DAT) || die "installed again,
 in_root rm /etc/systemd/system/gophernicus@.service.d/cirrovane-gateway.conf ||
     die "the documented command failed"
 same_site "documented command"
+# An upgrade without apt (no preconfiguration) keeps the administrator's choice too.
+in_root dpkg -i "$(deb_paths cirrovane-gateway)" >>"$work/apt.log" 2>&1
+[ ! -e "$dropin" ] || die "installing over it brought the drop-in back"
 in_root DEBIAN_FRONTEND=noninteractive dpkg-reconfigure cirrovane-gateway >>"$work/apt.log" 2>&1
 [ "$(debconf_answer serve)" = false ] && [ ! -e "$dropin" ] ||
     die "dpkg-reconfigure did not keep the answer the administrator gave"
