@@ -160,8 +160,9 @@ await 10 test -s "$work/api.url" || die "the fake weather API did not start"
 api=$(cat "$work/api.url")
 
 # A display and a session bus (with the accessibility bus it starts) that a program in a
-# root reaches too: the X server's and the session bus's abstract sockets belong to the
-# network namespace, and the runtime folder (the accessibility bus's socket) is mounted in.
+# root reaches too: the session bus's abstract socket belongs to the network namespace, and
+# the X server's socket folder and the runtime folder (the accessibility bus's socket) are
+# mounted in.
 runtime=$work/runtime
 mkdir -m 700 "$runtime"
 Xvfb -displayfd 3 -screen 0 1280x800x24 -dpi 96 -nolisten tcp 3>"$work/display" \
@@ -184,8 +185,9 @@ new_root() {
     tar -xf "$tarball" -C "$root"
     mount -t proc proc "$root/proc" && mounts+=("$root/proc")
     mount --rbind /dev "$root/dev" && mounts+=("$root/dev")
-    mkdir -p "$root$runtime"
+    mkdir -p "$root$runtime" "$root/tmp/.X11-unix"
     mount --bind "$runtime" "$root$runtime" && mounts+=("$root$runtime")
+    mount --bind /tmp/.X11-unix "$root/tmp/.X11-unix" && mounts+=("$root/tmp/.X11-unix")
     mkdir -p "$root/run/systemd/system" "$root/tmp/debs"
     cp "$work"/debs/*.deb "$root/tmp/debs/"
     cat >"$root/usr/sbin/policy-rc.d" <<'EOF'
