@@ -310,6 +310,8 @@ fi
 echo "== 1. An existing gopher site, served by Debian's gophernicus"
 new_root site
 dropin=$root/etc/systemd/system/gophernicus@.service.d/cirrovane-gateway.conf
+# A link into the root, whose target the host does not have.
+has_dropin() { [ -L "$dropin" ] || [ -e "$dropin" ]; }
 mkdir -p "$root/srv/gopher/archive" "$root/srv/gopher/cgi-bin"
 printf 'Welcome to a small gopher site.\n0About this site\t/about.txt\n1Archive\t/archive\n0Hello from a script\t/cgi-bin/hello\n' \
     >"$root/srv/gopher/gophermap"
@@ -325,17 +327,17 @@ grep -q "About this site" "$work/site/0" || die "the site's menu is not served"
 echo "== 2. apt-get install of the three packages, no question answered"
 apt_install cirrovane-data cirrovane cirrovane-gateway
 [ "$(debconf_answer serve)" = false ] || die "debconf suggested serving over an existing site"
-[ ! -e "$dropin" ] || die "the drop-in is in place without consent"
+! has_dropin || die "the drop-in is in place without consent"
 grep -qx 'CONTACT=' "$root/etc/default/cirrovane-gateway" || die "no empty CONTACT in the settings"
 same_site "installed, not serving"
 
 echo "== 3. What debconf suggests, installed afresh each time"
 suggests() { # ANSWER CASE
     in_root apt-get purge -y -q cirrovane-gateway >>"$work/apt.log" 2>&1
-    [ ! -e "$root/etc/default/cirrovane-gateway" ] && [ ! -e "$dropin" ] || die "purge left files behind"
+    [ ! -e "$root/etc/default/cirrovane-gateway" ] && ! has_dropin || die "purge left files behind"
     apt_install cirrovane-gateway
     [ "$(debconf_answer serve)" = "$1" ] || die "$2: debconf suggested $(debconf_answer serve)"
-    if [ "$1" = true ]; then [ -L "$dropin" ]; else [ ! -e "$dropin" ]; fi || die "$2: the drop-in disagrees"
+    if [ "$1" = true ]; then has_dropin; else ! has_dropin; fi || die "$2: the drop-in disagrees"
     echo "   $2: serve $1"
 }
 mv "$root/srv/gopher" "$work/srv-gopher"
@@ -354,7 +356,7 @@ prepare_settings
 preseed "cirrovane-gateway cirrovane-gateway/serve boolean true" \
     "cirrovane-gateway cirrovane-gateway/contact string weather@example.org"
 apt_install cirrovane-gateway
-[ -L "$dropin" ] || die "no drop-in after consent"
+has_dropin || die "no drop-in after consent"
 grep -qx 'CONTACT="weather@example.org"' "$root/etc/default/cirrovane-gateway" ||
     die "the contact was not written to the settings"
 grep -qx "API=$api" "$root/etc/default/cirrovane-gateway" || die "the postinst changed the API line"
@@ -385,7 +387,7 @@ echo "== 5. Port 70 given back"
 in_root apt-get remove -y -q cirrovane-gateway >>"$work/apt.log" 2>&1
 same_site "package removed"
 apt_install cirrovane-gateway
-[ -L "$dropin" ] || die "the consent was lost by removing and installing again"
+has_dropin || die "the consent was lost by removing and installing again"
 cmp -s "$reports/SPI.DAT" <(fetch 0/um-weather/SPI.DAT) || die "installed again, the reports are not served"
 # The way back that the manual page and the README give. Its second half, systemctl
 # daemon-reload, needs a running systemd; here each connection reads the units afresh.
@@ -394,15 +396,15 @@ in_root rm /etc/systemd/system/gophernicus@.service.d/cirrovane-gateway.conf ||
 same_site "documented command"
 # An upgrade without apt (no preconfiguration) keeps the administrator's choice too.
 in_root dpkg -i "$(deb_paths cirrovane-gateway)" >>"$work/apt.log" 2>&1
-[ ! -e "$dropin" ] || die "installing over it brought the drop-in back"
+! has_dropin || die "installing over it brought the drop-in back"
 in_root DEBIAN_FRONTEND=noninteractive dpkg-reconfigure cirrovane-gateway >>"$work/apt.log" 2>&1
-[ "$(debconf_answer serve)" = false ] && [ ! -e "$dropin" ] ||
+[ "$(debconf_answer serve)" = false ] && ! has_dropin ||
     die "dpkg-reconfigure did not keep the answer the administrator gave"
 same_site "reconfigured"
 # The questions answered at a terminal: consent again, with a contact refused and given anew.
 reconfigure() { printf '%s\n' "$@" | in_root DEBIAN_FRONTEND=teletype dpkg-reconfigure cirrovane-gateway >>"$work/apt.log" 2>&1; }
 reconfigure yes 'say "hi"' you@example.org
-[ -L "$dropin" ] && grep -qx 'CONTACT="you@example.org"' "$root/etc/default/cirrovane-gateway" ||
+has_dropin && grep -qx 'CONTACT="you@example.org"' "$root/etc/default/cirrovane-gateway" ||
     die "dpkg-reconfigure did not take the answers"
 cmp -s "$reports/SPI.DAT" <(fetch 0/um-weather/SPI.DAT) || die "reconfigured, the reports are not served"
 reconfigure no you@example.org
