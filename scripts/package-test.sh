@@ -18,14 +18,16 @@
 #       5. removing the package, the documented command after a second install, and
 #          dpkg-reconfigure answered no must each give the site back byte for byte.
 #
-#   bash scripts/package-test.sh [--build DIR] --measure RUNS [--early] [--api-delay MS]
-#                                [--timeout SECONDS]
+#   bash scripts/package-test.sh [--build DIR] --measure RUNS [--early | --app-delay SECONDS]
+#                                [--api-delay MS] [--timeout SECONDS]
 #       times, in a fresh root each run, `apt-get install` of the three packages (consent
 #       preseeded, gophernicus stock) up to six rows filled in the app: the app is started
-#       as soon as apt-get returns, or with --early as soon as its own package is configured
-#       (before the gateway's first pass can have landed). --api-delay slows every reply of
-#       the fake API. A run whose rows are not filled within --timeout (600) seconds counts
-#       as not filled. Prints each run and the median and worst figure.
+#       as soon as apt-get returns, --app-delay seconds after that, or with --early as soon
+#       as its own package is configured. --api-delay slows every reply of the fake API.
+#       A run whose rows are not filled within --timeout (600) seconds counts as not
+#       filled. Prints, for each run, when apt-get returned, when the gateway started and
+#       ended its first pass, when the app started and when six rows were filled, in
+#       seconds from the start of apt-get; then the median and the worst.
 #
 # Nothing runs systemd here. The units run as their files say: unit-run.py reads each unit
 # with its drop-ins and runs its ExecStart= in the root as its User= with its
@@ -46,6 +48,7 @@ build=$repo/build
 measure=0
 early=false
 api_delay=0
+app_delay=0
 timeout=600
 while [ $# -gt 0 ]; do
     case $1 in
@@ -54,6 +57,7 @@ while [ $# -gt 0 ]; do
     --early) early=true ;;
     --api-delay) api_delay=$2; shift ;;
     --timeout) timeout=$2; shift ;;
+    --app-delay) app_delay=$2; shift ;;
     -h | --help) sed -n '2,/^set -euo/p' "$0" | sed '$d; s/^# \{0,1\}//'; exit 0 ;;
     *) echo "package-test.sh: unknown argument: $1" >&2; exit 2 ;;
     esac
@@ -117,7 +121,8 @@ if [ -z "${CIRROVANE_PACKAGE_TEST_INSIDE:-}" ]; then
 
     export CIRROVANE_PACKAGE_TEST_INSIDE=1 work tarball build
     exec unshare --net --mount --propagation private -- bash "$0" --build "$build" \
-        --measure "$measure" --api-delay "$api_delay" --timeout "$timeout" $($early && echo --early)
+        --measure "$measure" --api-delay "$api_delay" --timeout "$timeout" \
+        --app-delay "$app_delay" $($early && echo --early)
 fi
 
 # ---- Inside a network and mount namespace of our own. ----------------------------------------

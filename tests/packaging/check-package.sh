@@ -5,10 +5,12 @@
 # there, offscreen, with settings of its own and a weather server on 127.0.0.1.
 #   1. lintian --pedantic reports no error and no warning (pedantic notes are shown).
 #   2. systemd-analyze verify accepts the gateway's service and the gophernicus drop-in
-#      (linked by the postinst only with consent, so never shipped as one).
+#      (linked by the postinst only with consent, so never shipped as one); the gateway's
+#      manual page describes every option of its --help and exit status 2.
 #   3. With no city chosen, the city picker must open the city list installed under
 #      share/cirrovane (seen with strace: the open of that file must succeed).
 #   4. With one city chosen, the Update All cycle must send that city's request line.
+# Installing them with apt, maintainer scripts included, is scripts/package-test.sh's part.
 # Usage: check-package.sh BUILD_DIR TEST_DIR REPORT
 set -euo pipefail
 

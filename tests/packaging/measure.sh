@@ -2,7 +2,8 @@
 # start of `apt-get install` of the three packages (consent and contact preseeded, Debian's
 # gophernicus installed as it ships, the cities already chosen in the app's settings) to six
 # rows filled in the app. The gateway's service starts when its postinst asks for it; the
-# app starts when apt-get returns, or with --early as soon as its own package is configured.
+# app starts when apt-get returns (--app-delay seconds later), or with --early as soon as its
+# own package is configured.
 # Every time is in seconds from the start of apt-get.
 
 since() { elapsed "$(now)" "$t0"; }
@@ -35,8 +36,8 @@ for run in $(seq "$measure"); do
         if [ -n "$gateway_pid" ] && [ -z "$t_pass" ] && grep -Eq 'written [0-9]+' "$work/gateway.log"; then
             t_pass=$(since)
         fi
-        if [ -z "$app_pid" ] && { [ -n "$t_apt" ] || { $early &&
-            [ "$(in_root dpkg-query -W -f='${db:Status-Status}' cirrovane 2>/dev/null)" = installed ]; }; }; then
+        if [ -z "$app_pid" ] && { { [ -n "$t_apt" ] && awk -v a="$(since)" -v b="$t_apt" -v d="$app_delay" 'BEGIN { exit !(a >= b + d) }'; } ||
+            { $early && [ "$(in_root dpkg-query -W -f='${db:Status-Status}' cirrovane 2>/dev/null)" = installed ]; }; }; then
             start_app
             t_app=$(since)
         fi
