@@ -78,17 +78,15 @@ if(_gateway)
     install(FILES ${_gz}/cirrovane-gateway.1.gz DESTINATION share/man/man1 COMPONENT gateway)
     install(FILES ${_g}/cirrovane-gateway.service DESTINATION lib/systemd/system
             COMPONENT gateway)
-    install(FILES ${_g}/gophernicus-cirrovane.conf
-            DESTINATION lib/systemd/system/gophernicus@.service.d
-            RENAME cirrovane-gateway.conf COMPONENT gateway)
+    # Where the gateway keeps what its maintainer scripts put in place: the gophernicus
+    # drop-in, linked into /etc/systemd/system/gophernicus@.service.d/ only with the
+    # administrator's consent, and the settings file copied to /etc/default on first install.
+    install(FILES ${_g}/gophernicus.conf ${_g}/default DESTINATION share/cirrovane-gateway
+            COMPONENT gateway)
     install(FILES ${_g}/sysusers.conf DESTINATION lib/sysusers.d
             RENAME cirrovane-gateway.conf COMPONENT gateway)
     install(FILES ${_g}/lintian-overrides DESTINATION share/lintian/overrides
             RENAME cirrovane-gateway COMPONENT gateway)
-    # /etc is outside any prefix: only the package (or an explicit component install)
-    # writes it, never a plain `cmake --install`.
-    install(FILES ${_g}/default DESTINATION /etc/default RENAME cirrovane-gateway
-            COMPONENT gateway EXCLUDE_FROM_ALL)
 endif()
 
 set(CPACK_GENERATOR DEB)
@@ -103,7 +101,8 @@ set(CPACK_STRIP_FILES ON)
 set(CPACK_DEBIAN_PACKAGE_SECTION utils)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_HOMEPAGE https://melkora.example/cirrovane/)
-# Library dependencies come from dpkg-shlibdeps; what is only loaded at run time is named.
+# Library dependencies come from dpkg-shlibdeps; what is only loaded at run time is named
+# (the gateway reads each station's time zone from tzdata).
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(_same "(= ${PROJECT_VERSION})")
 
@@ -133,17 +132,35 @@ string(CONCAT CPACK_DEBIAN_DATA_DESCRIPTION
 set(CPACK_DEBIAN_GATEWAY_PACKAGE_NAME cirrovane-gateway)
 set(CPACK_DEBIAN_GATEWAY_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_GATEWAY_PACKAGE_DEPENDS
-    "cirrovane-data ${_same}, gophernicus, systemd, init-system-helpers (>= 1.52)")
+    "cirrovane-data ${_same}, gophernicus, systemd, init-system-helpers (>= 1.52), debconf (>= 0.5) | debconf-2.0, tzdata")
 set(CPACK_DEBIAN_GATEWAY_PACKAGE_SECTION net)
 string(CONCAT CPACK_DEBIAN_GATEWAY_DESCRIPTION
     "National Weather Service reports for Cirrovane over Gopher\n"
     "A service that turns the current observations, zone forecasts and\n"
     "active alerts of the U.S. National Weather Service into the weather\n"
-    "reports the Cirrovane app reads, every ten minutes, and the set-up that\n"
-    "lets gophernicus serve them on port 70.")
+    "reports the Cirrovane app reads, every ten minutes.\n"
+    ".\n"
+    "gophernicus serves the reports on port 70 only if the administrator\n"
+    "agrees: a debconf question at installation, suggested yes only when\n"
+    "gophernicus has no site of its own, and otherwise left untouched.\n"
+    "Running dpkg-reconfigure cirrovane-gateway changes the answer.\n"
+    "Removing the package gives port 70 back to gophernicus's own\n"
+    "configuration.")
 set(CPACK_DEBIAN_GATEWAY_PACKAGE_CONTROL_EXTRA
-    ${CIRROVANE_PACKAGING_DIR}/gateway/conffiles ${CIRROVANE_PACKAGING_DIR}/gateway/postinst
-    ${CIRROVANE_PACKAGING_DIR}/gateway/prerm ${CIRROVANE_PACKAGING_DIR}/gateway/postrm)
+    ${CIRROVANE_PACKAGING_DIR}/gateway/config ${CIRROVANE_PACKAGING_DIR}/gateway/templates
+    ${CIRROVANE_PACKAGING_DIR}/gateway/postinst ${CIRROVANE_PACKAGING_DIR}/gateway/prerm
+    ${CIRROVANE_PACKAGING_DIR}/gateway/postrm)
 set(CPACK_DEBIAN_GATEWAY_PACKAGE_CONTROL_STRICT_PERMISSION ON)
 unset(_same)
+
+# Reproducible packages: every date in them is the changelog's (or SOURCE_DATE_EPOCH's).
+file(STRINGS ${CIRROVANE_PACKAGING_DIR}/changelog _trailer REGEX "^ -- .*>  " LIMIT_COUNT 1)
+string(REGEX REPLACE "^ -- .*>  " "" _date "${_trailer}")
+execute_process(COMMAND date -u -d "${_date}" +%s OUTPUT_VARIABLE CPACK_CIRROVANE_CHANGELOG_EPOCH
+                OUTPUT_STRIP_TRAILING_WHITESPACE COMMAND_ERROR_IS_FATAL ANY)
+set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS
+             ${CIRROVANE_PACKAGING_DIR}/changelog)
+set(CPACK_POST_BUILD_SCRIPTS ${CIRROVANE_PACKAGING_DIR}/ReproducibleDeb.cmake)
+unset(_trailer)
+unset(_date)
 include(CPack)

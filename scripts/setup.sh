@@ -12,6 +12,7 @@ packages=(
   fonts-liberation2 fonts-dejavu-core
   desktop-file-utils appstream dpkg-dev file strace tzdata lintian systemd man-db
   at-spi2-core python3-pyatspi dbus-x11
+  mmdebstrap iproute2
 )
 missing=()
 for p in "${packages[@]}"; do

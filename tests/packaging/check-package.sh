@@ -4,10 +4,13 @@
 # app and its data into a scratch root with dpkg-deb -x and starts the installed executable
 # there, offscreen, with settings of its own and a weather server on 127.0.0.1.
 #   1. lintian --pedantic reports no error and no warning (pedantic notes are shown).
-#   2. systemd-analyze verify accepts the gateway's service and the gophernicus drop-in.
+#   2. systemd-analyze verify accepts the gateway's service and the gophernicus drop-in
+#      (linked by the postinst only with consent, so never shipped as one); the gateway's
+#      manual page describes every option of its --help and exit status 2.
 #   3. With no city chosen, the city picker must open the city list installed under
 #      share/cirrovane (seen with strace: the open of that file must succeed).
 #   4. With one city chosen, the Update All cycle must send that city's request line.
+# Installing them with apt, maintainer scripts included, is scripts/package-test.sh's part.
 # Usage: check-package.sh BUILD_DIR TEST_DIR REPORT
 set -euo pipefail
 
@@ -113,21 +116,42 @@ if [ -n "$gateway_deb" ]; then
     dpkg-deb -x "$gateway_deb" "$units"
 else
     # The gateway is not built here: check the unit files as they would be installed.
-    mkdir -p "$units/usr/lib/systemd/system/gophernicus@.service.d" "$units/usr/share/man/man1"
+    mkdir -p "$units/usr/lib/systemd/system" "$units/usr/share/cirrovane-gateway" \
+        "$units/usr/share/man/man1"
     cp "$here/../../packaging/gateway/cirrovane-gateway.service" "$units/usr/lib/systemd/system/"
-    cp "$here/../../packaging/gateway/gophernicus-cirrovane.conf" \
-        "$units/usr/lib/systemd/system/gophernicus@.service.d/cirrovane-gateway.conf"
+    cp "$here/../../packaging/gateway/gophernicus.conf" "$units/usr/share/cirrovane-gateway/"
     gzip -9n -c "$here/../../packaging/cirrovane-gateway.1" \
         >"$units/usr/share/man/man1/cirrovane-gateway.1.gz"
 fi
+# The gophernicus drop-in where the postinst links it once the administrator agrees.
+mkdir -p "$units/etc/systemd/system/gophernicus@.service.d"
+cp "$units/usr/share/cirrovane-gateway/gophernicus.conf" \
+    "$units/etc/systemd/system/gophernicus@.service.d/cirrovane-gateway.conf"
 # The packaged units first, then the system's (where gophernicus's own units are); the
 # Documentation= keys are looked up in the packaged manual pages as well.
-SYSTEMD_UNIT_PATH="$units/usr/lib/systemd/system:" MANPATH="$units/usr/share/man:" \
+SYSTEMD_UNIT_PATH="$units/etc/systemd/system:$units/usr/lib/systemd/system:" \
+    MANPATH="$units/usr/share/man:" \
     systemd-analyze verify cirrovane-gateway.service gophernicus@0.service gophernicus.socket ||
     fail "systemd-analyze verify"
 grep -q -- "-r /var/lib/cirrovane-gateway -R /0/=/ -no" \
-    "$units/usr/lib/systemd/system/gophernicus@.service.d/cirrovane-gateway.conf" ||
+    "$units/usr/share/cirrovane-gateway/gophernicus.conf" ||
     fail "gophernicus does not serve the gateway's folder the way the app asks"
+# The manual page names every option the installed program takes, and its exit status 2.
+if [ -n "$gateway_deb" ]; then
+    gateway_man=$(zcat "$units/usr/share/man/man1/cirrovane-gateway.1.gz" | sed 's/\\-/-/g')
+    options=$("$units/usr/bin/cirrovane-gateway" --help | grep -o -- '--[a-z][a-z-]*' | sort -u)
+    [ -n "$options" ] || fail "cirrovane-gateway --help lists no option"
+    for option in $options; do
+        grep -Eq -- "^\.(B|BI|BR) +$option( |\$)" <<<"$gateway_man" ||
+            fail "the gateway's manual page does not describe $option"
+    done
+    sed -n '/^\.SH EXIT STATUS/,/^\.SH /p' <<<"$gateway_man" | grep -qx '\.B 2' ||
+        fail "the gateway's manual page does not give exit status 2"
+fi
+# Without consent nothing of the package reaches gophernicus: no drop-in is shipped.
+if find "$units" -path "$units/etc" -prune -o -path '*gophernicus*.d*' -print | grep -q .; then
+    fail "the package ships a gophernicus drop-in"
+fi
 
 echo "== Starting the weather server"
 python3 "$here/report-server.py" "$work/port" "$work/requests" "$report" &
