@@ -45,6 +45,15 @@ public:
         m_server.listen(address, 0);
     }
 
+    // Connections still open close as their sockets go; their handlers use this object's
+    // members, which are gone by then, so they are cut first.
+    ~FakeWeatherApi() override {
+        for (QTcpSocket* socket : m_server.findChildren<QTcpSocket*>())
+            socket->disconnect(this);
+        for (QTcpSocket* socket : findChildren<QTcpSocket*>())
+            socket->disconnect(this);
+    }
+
     [[nodiscard]] QString baseUrl() const {
         return QStringLiteral("http://%1:%2")
             .arg(m_server.serverAddress().toString())
