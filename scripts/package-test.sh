@@ -283,7 +283,8 @@ prepare_settings() {
 }
 
 start_app() {
-    local i config=$root/root/.config/Melkora
+    local i home="$root/root"
+    local config=$home/.config/Melkora
     mkdir -p "$config"
     {
         echo "[Cirrovane]"

@@ -8,6 +8,7 @@
 #include "Gateway.h"
 #include "GatewayTestSupport.h"
 #include "LocationsFile.h"
+#include "OutcomeNames.h"
 #include "StationIds.h"
 #include "StationReport.h"
 
@@ -117,20 +118,6 @@ QMap<QString, ino_t> CacheInodes(const QString& folder) {
             out.insert(path, st.st_ino);
     }
     return out;
-}
-
-const char* StatusName(StationOutcome::Status s) {
-    switch (s) {
-    case StationOutcome::Status::Written:
-        return "written";
-    case StationOutcome::Status::Unchanged:
-        return "unchanged";
-    case StationOutcome::Status::Kept:
-        return "kept";
-    case StationOutcome::Status::Skipped:
-        break;
-    }
-    return "skipped";
 }
 
 } // namespace

@@ -13,6 +13,7 @@
 #include "GatewayTestSupport.h"
 #include "HttpDate.h"
 #include "LocationsFile.h"
+#include "OutcomeNames.h"
 #include "OwnedFiles.h"
 #include "StationIds.h"
 
@@ -131,20 +132,6 @@ struct Rig {
     QString summary;
     QStringList mounts;
 };
-
-const char* StatusName(StationOutcome::Status s) {
-    switch (s) {
-    case StationOutcome::Status::Written:
-        return "written";
-    case StationOutcome::Status::Unchanged:
-        return "unchanged";
-    case StationOutcome::Status::Kept:
-        return "kept";
-    case StationOutcome::Status::Skipped:
-        break;
-    }
-    return "skipped";
-}
 
 FakeWeatherApi::Reply Reply(int status, QByteArray body, Headers headers = {}) {
     FakeWeatherApi::Reply r;
