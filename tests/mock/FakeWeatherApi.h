@@ -15,6 +15,7 @@
 #include <QUrlQuery>
 #include <chrono>
 #include <deque>
+#include <functional>
 #include <optional>
 
 // A local stand-in for the weather API on 127.0.0.1: HTTP/1.1 with keep-alive, each station's
@@ -86,6 +87,10 @@ public:
     // Added to every reply.
     void setDelay(std::chrono::milliseconds delay) { m_delay = delay; }
     void setCacheControl(QByteArray value) { m_cacheControl = std::move(value); }
+    // Every fixture body passes through `edit` before it is served (and its ETag taken).
+    void setFixtureEdit(std::function<QByteArray(QByteArray)> edit) {
+        m_fixtureEdit = std::move(edit);
+    }
 
     // Drops the user agents and arrival times kept so far, so a long run stays flat.
     void forgetRequests() {
@@ -181,7 +186,7 @@ private:
             reply = s->front();
             s->pop_front();
         } else if (const auto body = fixture(route(target))) {
-            reply.body = *body;
+            reply.body = m_fixtureEdit ? m_fixtureEdit(*body) : *body;
         } else {
             reply.status = 404;
             reply.body = R"({"status":404,"title":"Not Found"})";
@@ -247,6 +252,7 @@ private:
     QHash<QString, QList<qint64>> m_arrivals;
     QList<QByteArray> m_userAgents;
     QByteArray m_cacheControl;
+    std::function<QByteArray(QByteArray)> m_fixtureEdit;
     std::chrono::milliseconds m_delay{0};
     QElapsedTimer m_clock = [] {
         QElapsedTimer t;
