@@ -33,6 +33,7 @@
 #include <QScreen>
 #include <QTimer>
 #include <algorithm>
+#include <utility>
 
 namespace {
 using Kind = ViewButton::Kind;
@@ -217,10 +218,18 @@ void frmCirrovane::Load() {
          screen.y() + (screen.height() - height()) / 2);
     show();
     // The cycle's waits nest inside the application's event loop, so Quit can end them all.
-    QTimer::singleShot(0, this, &frmCirrovane::RefreshCities);
+    QTimer::singleShot(0, this, &frmCirrovane::RefreshCitiesAtStart);
 }
 
 void frmCirrovane::RefreshCities() {
+    refreshCities(false);
+}
+
+void frmCirrovane::RefreshCitiesAtStart() {
+    refreshCities(true);
+}
+
+void frmCirrovane::refreshCities(bool atStart) {
     if (m_quitting)
         return;
     const auto acting = userAction();
@@ -263,14 +272,20 @@ void frmCirrovane::RefreshCities() {
             return;
     }
 
+    const QDateTime started = m_services.clock.now();
+    m_missingAtStart.clear();
     for (int i = 0; i < NumCities; ++i) {
+        m_missingQuiet = atStart;
         m_rows[size_t(i)]->select(Kind::Current);
+        m_missingQuiet = false;
         if (m_quitting || cycle != m_cycle)
             return;
     }
     CityIndex = 0;
     handOverToTray();
     planRefresh(true);
+    if (!m_missingAtStart.isEmpty())
+        setStatus(refreshFailureText(m_missingAtStart, false, started));
 }
 
 bool frmCirrovane::showPicker() {
@@ -299,13 +314,21 @@ void frmCirrovane::onViewButton(int n) {
     if (m_quitting)
         return;
     const auto acting = userAction();
+    // Only the fetch the start-up cycle itself asked for; a click during its wait tells all.
+    const bool missingQuiet = std::exchange(m_missingQuiet, false);
     const ViewButton button = ViewButton::at(n);
     const int slot = button.slot;
     OptionIndex = n;
     CityIndex = slot;
     if (RawReport[size_t(slot)].empty()) {
-        if (!m_fetch->RequestReport(slot, CityCode[size_t(slot)], n) || !m_fetch->AwaitReply())
+        const auto missing =
+            missingQuiet ? ReportFetch::MissingReport::Quiet : ReportFetch::MissingReport::Told;
+        if (!m_fetch->RequestReport(slot, CityCode[size_t(slot)], n, missing) ||
+            !m_fetch->AwaitReply()) {
+            if (missingQuiet && m_fetch->endedWithoutReport())
+                m_missingAtStart << slot;
             return;
+        }
         if (m_quitting)
             return;
         // Clicks handled inside the wait moved the shared indices; this click goes on with its own.

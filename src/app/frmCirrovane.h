@@ -51,7 +51,12 @@ public:
 
     // Centres the window, shows it and starts the first cycle once the event loop runs.
     void Load();
+    // Update All: every row emptied and fetched again.
     void RefreshCities();
+    // The first cycle, at start. A city the server has no report for yet (a new gateway may
+    // not have written it) shows no box: its row stays empty, is tried again by itself, and
+    // the status line says when. Everything else is told as in RefreshCities.
+    void RefreshCitiesAtStart();
     // The tray icon's mouse messages; only a right-button press (516) opens the menu.
     Q_INVOKABLE void TrayIconCallback(int msg);
     void Quit();
@@ -88,6 +93,7 @@ private:
     void buildCommands(QFrame* frame1);
     void buildPanel();
     void buildMenu();
+    void refreshCities(bool atStart);
     void onViewButton(int n);
     void onOptions();
     // Shows the city picker; false when the application is to end instead.
@@ -126,7 +132,9 @@ private:
     QMenu* mnuFile = nullptr;
     QPointer<frmText> m_viewer;
     frmTrayIcon* m_tray = nullptr;
-    int m_cycle = 0; // a newer Update All makes an older, still waiting one stop
+    int m_cycle = 0;             // a newer Update All makes an older, still waiting one stop
+    bool m_missingQuiet = false; // the start-up cycle's next fetch tells no missing report
+    QList<int> m_missingAtStart; // rows the start-up cycle found no report for
     bool m_quitting = false;
     std::array<QDateTime, kSlots> m_readAt; // when each row's report came in
 

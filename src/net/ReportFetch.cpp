@@ -64,13 +64,14 @@ void ReportFetch::inform(const QString& text) {
         m_boxes.inform(m_dialogParent, text);
 }
 
-bool ReportFetch::RequestReport(int slot, const QString& code, int optionIndex) {
-    return request(slot, code, optionIndex, false);
+bool ReportFetch::RequestReport(int slot, const QString& code, int optionIndex,
+                                MissingReport missing) {
+    return request(slot, code, optionIndex, false, missing);
 }
 
 ReportFetch::Outcome ReportFetch::FetchQuietly(int slot, const QString& code) {
     const int id = m_id + 1;
-    if (!request(slot, code, -1, true)) {
+    if (!request(slot, code, -1, true, MissingReport::Quiet)) {
         if (!current(id))
             return Outcome::Replaced;
         return m_state == State::Cancelled ? Outcome::Cancelled : Outcome::NotReached;
@@ -92,13 +93,15 @@ ReportFetch::Outcome ReportFetch::FetchQuietly(int slot, const QString& code) {
     }
 }
 
-bool ReportFetch::request(int slot, const QString& code, int optionIndex, bool quiet) {
+bool ReportFetch::request(int slot, const QString& code, int optionIndex, bool quiet,
+                          MissingReport missing) {
     const int id = ++m_id; // any earlier request is now stale
     emit wake();
     m_slot = slot;
     m_code = code;
     m_optionIndex = optionIndex;
     m_quiet = quiet;
+    m_tellMissing = missing == MissingReport::Told;
     m_state = State::Connecting;
 
     if (!quiet) // the hourglass is for the user's own waits only
@@ -182,6 +185,8 @@ bool ReportFetch::AwaitReply() {
         return failReply(QStringLiteral("Can't get forecast for ") + m_code +
                          QStringLiteral(": the server sent nothing."));
     case State::NoReport:
+        if (!m_tellMissing)
+            return failReply({});
         return failReply(QStringLiteral("No report for ") + m_code +
                          QStringLiteral(" on the weather server.") +
                          (m_answer.isEmpty() ? QString() : QStringLiteral("\r\n") + m_answer));
@@ -204,9 +209,11 @@ bool ReportFetch::failConnection() {
 }
 
 // Nothing is stored for a reply that is not a whole report; the row keeps what it showed.
+// An empty message tells nobody.
 bool ReportFetch::failReply(const QString& message) {
     BusyPointer::set(false);
-    inform(message);
+    if (!message.isEmpty())
+        inform(message);
     m_view.clearViewButton(m_optionIndex);
     m_view.setStatus(kIdleAfterFailure);
     return false;

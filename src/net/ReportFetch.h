@@ -35,6 +35,9 @@ public:
         Replaced,   // a newer request, or the end of the application, took over
     };
 
+    // Whether a reply that holds no report is told in a box.
+    enum class MissingReport { Told, Quiet };
+
     ReportFetch(FetchView& view, MessageBoxes& boxes, const Clock& clock, ServerAddress server,
                 QWidget* dialogParent);
 
@@ -42,7 +45,8 @@ public:
 
     // Connects and sends the request for `code`, to be kept in `slot`; `optionIndex` is the
     // view button that asked. False when no connection was made (the button is then cleared).
-    bool RequestReport(int slot, const QString& code, int optionIndex);
+    bool RequestReport(int slot, const QString& code, int optionIndex,
+                       MissingReport missing = MissingReport::Told);
     // Waits for the server to close. True when the reply was stored in time.
     bool AwaitReply();
     // Both steps for a fetch nobody clicked for: no box, no busy pointer, no button to clear,
@@ -54,6 +58,9 @@ public:
     void Abandon();
     // The application is ending: drop everything and end every wait, silently.
     void Shutdown();
+
+    // The last request's whole answer held no report.
+    [[nodiscard]] bool endedWithoutReport() const { return m_state == State::NoReport; }
 
     [[nodiscard]] bool inFlight() const {
         return m_state == State::Connecting || m_state == State::Receiving;
@@ -78,7 +85,7 @@ private:
     };
 
     // RequestReport; a quiet request shows no box and no busy pointer.
-    bool request(int slot, const QString& code, int optionIndex, bool quiet);
+    bool request(int slot, const QString& code, int optionIndex, bool quiet, MissingReport missing);
     // Runs the interface until `done` holds, the request is replaced, or the deadline passes.
     template <typename Done> void waitUntil(Done done, std::chrono::milliseconds timeout, int id);
     [[nodiscard]] bool current(int id) const { return id == m_id && !m_shutdown; }
@@ -103,9 +110,10 @@ private:
     int m_slot = 0;
     int m_optionIndex = 0;
     QString m_code;
-    bool m_quiet = false;   // the request in flight tells nobody of a failure
-    QString m_connectError; // why the attempt failed, for its one message
-    QString m_answer;       // the first line of an answer that held no report
+    bool m_quiet = false;      // the request in flight tells nobody of a failure
+    bool m_tellMissing = true; // ... and whether it tells of an answer without a report
+    QString m_connectError;    // why the attempt failed, for its one message
+    QString m_answer;          // the first line of an answer that held no report
     std::string m_received;
     bool m_shutdown = false;
 };

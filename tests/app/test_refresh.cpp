@@ -45,6 +45,7 @@ private slots:
     void waitsForTheUser_data();
     void waitsForTheUser();
     void retriesRowsWithoutAReport();
+    void startsBeforeTheReportsAreThere();
 };
 
 void TestRefresh::interval_data() {
@@ -269,6 +270,33 @@ void TestRefresh::retriesRowsWithoutAReport() {
     QVERIFY(f.letRefreshComeDue());
     QCOMPARE(temperature(f, 1), QStringLiteral("40"));
     QCOMPARE(f.refreshTimer.delay, std::optional<std::chrono::milliseconds>(10min));
+}
+
+// Started at once after installing, the app may ask before the gateway has written a
+// report: the server's error text is no box to click away, the rows fill in by themselves.
+void TestRefresh::startsBeforeTheReportsAreThere() {
+    MainWindowFixture f(kTwoCities);
+    bool written = false;
+    f.server.replyFor = [&](const QByteArray& code) {
+        return written ? report(code, 40)
+                       : QByteArray("Error: File or directory not found! (null)\r\n");
+    };
+    f.window->RefreshCitiesAtStart();
+    QCOMPARE(f.boxes.texts, QStringList());
+    QCOMPARE(temperature(f, 0), QStringLiteral("N/A"));
+    QCOMPARE(status(f), QStringLiteral("2 cities not updated at 9:30 AM; next try at 9:31 AM"));
+
+    written = true;
+    QVERIFY(f.letRefreshComeDue());
+    QCOMPARE(temperature(f, 0), QStringLiteral("40"));
+    QCOMPARE(temperature(f, 1), QStringLiteral("40"));
+    QCOMPARE(f.boxes.texts, QStringList());
+
+    // Every other failure at start is told as in Update All.
+    written = false;
+    f.server.replyFor = [](const QByteArray&) { return QByteArray(); };
+    f.window->RefreshCitiesAtStart();
+    QCOMPARE(f.boxes.texts.size(), 2);
 }
 
 QTEST_MAIN(TestRefresh)
