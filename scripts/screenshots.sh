@@ -10,8 +10,9 @@
 # each picture, cut to the window and its frame.
 #
 # Then it starts Cirrovane again with Denver's report taken away and updates every five
-# minutes: the first Update All says "No report" for Denver; the server is stopped, and the
-# window is taken once the update by itself has found it down. That part waits five
+# minutes: the cycle at start leaves Denver's row empty without a box, Update All says "No
+# report" for Denver; the server is stopped, and the window is taken once the update by
+# itself has found it down. That part waits five
 # minutes, so the script takes about seven in all.
 #
 # Environment: as desktop-session.sh.
@@ -144,19 +145,26 @@ quit_app() {
 }
 quit_app
 
-# A city whose report the server does not have, and a server that goes down. The tray icon
-# appears once the first Update All has ended, that is once the box is closed.
+# A city whose report the server does not have, and a server that goes down. At start the
+# missing report is no box: Denver's row stays empty and the status line says when it is
+# tried again. Update All, as the user asks for it, says it in a box.
 echo "== Without Denver's report, updating every five minutes"
 rm "$work/gopher/um-weather/DEN.DAT"
 echo "RefreshMinutes=5" >>"$XDG_CONFIG_HOME/Melkora/Cirrovane.ini"
 session_run_app
 session_wait_window
-no_report_box() { new_window "$main"; }
+await 60 tray_icon || die "the first Update All did not end within 60 seconds"
+xdotool mousemove 0 767
+shoot "$(frame_geometry "$main")" "$out/start-without-report.png"
+shown=$(xdotool search --onlyvisible --class cirrovane | tr '\n' ' ')
+click_at_twips $((4680 + 480)) $((5280 - 120 + 202)) # Update All
+no_report_box() { new_window "$shown"; }
 box=$(await 60 no_report_box && no_report_box) || die "no box said that Denver's report is missing"
 xdotool mousemove 0 767
 shoot "$(frame_geometry "$main")" "$out/no-report.png"
 xdotool windowactivate --sync "$box" key Return
-await 60 tray_icon || die "the first Update All did not end after the box"
+box_closed() { ! no_report_box >/dev/null; }
+await 10 box_closed || die "the box did not close"
 "$server_script" stop "$port" >/dev/null
 port=""
 # The tries for Denver come after one and three minutes, the update of every row at five.
