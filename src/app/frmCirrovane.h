@@ -10,7 +10,8 @@
 // forecast panel; FullText and Statement open the text viewer. RefreshCities resets every
 // row, loads the chosen cities (ChosenCities) and selects each row's current-conditions
 // button in turn, then hands the first row's summary to the tray icon. The updates that run
-// by themselves are RefreshScheduler's to time; the window runs them when it says so.
+// by themselves are RefreshScheduler's to time and BackgroundUpdates' to run; the window
+// shows what they bring.
 
 #include "Announcer.h"
 #include "AppServices.h"
@@ -30,6 +31,7 @@
 #include <memory>
 #include <string>
 
+class BackgroundUpdates;
 class CityRow;
 class ForecastPanel;
 class QFrame;
@@ -108,16 +110,9 @@ private:
     // ShowCurrentConditions without the alert beep.
     void writeRow(int slot, const cirrovane::CurrentConditions& record);
 
-    // An update by itself, when the scheduler says one is due (see the .cpp).
-    void refreshByItself(bool everyRow);
-    // After a cycle over every row, or a retry of the rows without a report.
-    void planRefresh(bool everyRow);
-    // The watch's check of every row: only a report that changed is shown (see the .cpp).
-    void watchReports();
-    void showNewerReport(int slot);
+    void showNewerReport(int slot, const cirrovane::CurrentConditions& record);
     // A statement not seen before in the row of `slot` is announced, once (see the .cpp).
     void noteStatement(int slot, bool announce);
-    void showRefreshFailure(const QList<int>& failed, bool notReached, const QDateTime& at);
 
     // FetchView
     void setStatus(const QString& text) override;
@@ -129,6 +124,7 @@ private:
     ChosenCities m_cities;
     RefreshScheduler m_updates;
     std::unique_ptr<ReportFetch> m_fetch;
+    BackgroundUpdates* m_background = nullptr; // the updates that run by themselves
     std::array<CityRow*, kSlots> m_rows{};
     ForecastPanel* m_panel = nullptr;
     std::unique_ptr<StatusFoot> m_foot;
@@ -144,7 +140,4 @@ private:
     QPointer<Announcer> m_announcer;
     QHash<QString, QSet<QByteArray>> m_seenStatements; // by station code, for the run
     QString m_trayMessageCode;                         // the city of the tray's last message
-    bool m_watching = false;   // the watch's check runs: the status line and stamp stay
-    bool m_sameReport = false; // the watch's last fetch brought the report the row holds
-    QDateTime m_watchStamp;    // when the watch's last fetch connected
 };

@@ -1,0 +1,75 @@
+#pragma once
+
+#include "CurrentConditions.h"
+
+#include <QDateTime>
+#include <QList>
+#include <QObject>
+#include <QString>
+#include <string>
+
+class ChosenCities;
+class Clock;
+class RefreshScheduler;
+class ReportFetch;
+
+// The updates that run by themselves, when the scheduler says one is due. They fetch quietly
+// and replace a row only with a newer report, so a failed fetch leaves the row as it was and
+// the status line says since when. The watch fetches every row as an update does, but leaves
+// the status line, the stamp and a row whose report came back byte for byte the same as they
+// were: only a report that changed (a statement came or went, or a newer reading) is shown,
+// with its stamp; a failure is left to the next update, which tells it. The window shows what
+// they bring through the signals, and asks holdsStatus(), holdStamp() and sameReport() what
+// its fetch's callbacks are to show while the watch runs.
+class BackgroundUpdates : public QObject {
+    Q_OBJECT
+public:
+    BackgroundUpdates(ReportFetch& fetch, ChosenCities& cities, RefreshScheduler& scheduler,
+                      const Clock& clock, QObject* parent = nullptr);
+
+    // After a cycle over every row, or a retry of the rows without a report.
+    void plan(bool everyRow);
+    // An update by itself over every row, or over the rows without a report only.
+    void refreshByItself(bool everyRow);
+    // The watch's check of every row.
+    void watchReports();
+    // Tells on the status line that `failed` got no newer report in the update begun `at`.
+    void showRefreshFailure(const QList<int>& failed, bool notReached, const QDateTime& at);
+
+    // The user starts something: what it fetches is told as ever, also inside a watch.
+    void userStarts() { m_watching = false; }
+    // The user's Update All: an update or check under way stops after its fetch.
+    void takeOver();
+    // The application ends: nothing runs or is planned by itself any more.
+    void end() { m_ended = true; }
+
+    // While the watch runs, the status line stays as it is.
+    [[nodiscard]] bool holdsStatus() const { return m_watching; }
+    // While the watch runs, the stamp waits until its report turns out to have changed; true
+    // when it was held back.
+    bool holdStamp(const QDateTime& when);
+    // Whether the watch's fetch of `slot` brought the report the row holds, which then stays.
+    bool sameReport(int slot, const std::string& report);
+
+signals:
+    // A newer report of `slot` was kept: the row shows `record` in place of all it read before.
+    void newerReport(int slot, const cirrovane::CurrentConditions& record);
+    void stampChanged(const QDateTime& when);
+    void statusChanged(const QString& text);
+    // An update or check went over its rows: what the tray carries may have changed.
+    void rowsChecked();
+
+private:
+    void showNewerReport(int slot);
+    [[nodiscard]] bool wanted(int cycle) const { return !m_ended && cycle == m_cycle; }
+
+    ReportFetch& m_fetch;
+    ChosenCities& m_cities;
+    RefreshScheduler& m_scheduler;
+    const Clock& m_clock;
+    int m_cycle = 0;           // moved on by the user's Update All, which takes over
+    bool m_ended = false;      // the application ends
+    bool m_watching = false;   // the watch's check runs: the status line and stamp stay
+    bool m_sameReport = false; // the watch's last fetch brought the report the row holds
+    QDateTime m_watchStamp;    // when the watch's last fetch connected
+};
