@@ -2,19 +2,29 @@
 
 #include "ChosenCities.h"
 #include "Clock.h"
+#include "ForecastSections.h"
 #include "QuietUpdate.h"
 #include "RefreshScheduler.h"
 #include "ReportFetch.h"
+#include "SettingsStore.h"
+#include "StatementNotice.h"
 #include "StatusText.h"
+#include "TrayService.h"
 
 #include <utility>
 
 BackgroundUpdates::BackgroundUpdates(ReportFetch& fetch, ChosenCities& cities,
                                      RefreshScheduler& scheduler, const Clock& clock,
-                                     QObject* parent)
-    : QObject(parent), m_fetch(fetch), m_cities(cities), m_scheduler(scheduler), m_clock(clock) {
+                                     const SettingsStore& settings, TrayService& tray)
+    : m_fetch(fetch), m_cities(cities), m_scheduler(scheduler), m_clock(clock),
+      m_settings(settings), m_tray(tray) {
     connect(&m_scheduler, &RefreshScheduler::due, this, &BackgroundUpdates::refreshByItself);
     connect(&m_scheduler, &RefreshScheduler::watchDue, this, &BackgroundUpdates::watchReports);
+    m_tray.onMessageClicked = [this] { emit statementOpened(m_trayMessageCode); };
+}
+
+BackgroundUpdates::~BackgroundUpdates() {
+    m_tray.onMessageClicked = nullptr;
 }
 
 void BackgroundUpdates::takeOver() {
@@ -91,9 +101,45 @@ void BackgroundUpdates::watchReports() {
 // A newer report replaces the row's reading and everything read from the old one.
 void BackgroundUpdates::showNewerReport(int slot) {
     CityRecord& city = m_cities[slot];
-    city.forecastText.clear();
+    const cirrovane::CurrentConditions record = cirrovane::ReadCurrentConditions(city.report);
+    city.forecastText = record.ForecastText;
     city.statementText.clear();
-    emit newerReport(slot, cirrovane::ReadCurrentConditions(city.report));
+    emit newerReport(slot, record);
+    if (record.HasStatement)
+        noteStatement(slot, true);
+}
+
+// Statements are told apart by their text: one that changed (a new alert, an update of one)
+// is new. A statement seen once in a row, by a click or by itself, is never announced again
+// in this run, also when it goes away and comes back.
+void BackgroundUpdates::noteStatement(int slot, bool announce) {
+    const CityRecord& city = m_cities[slot];
+    const cirrovane::ForecastSections sections = cirrovane::ReadForecastSections(
+        city.forecastText, m_clock.now().date().dayOfWeek(), city.code.toStdString());
+    if (!sections.Statement)
+        return;
+    const QByteArray text = QByteArray::fromStdString(*sections.Statement);
+    QSet<QByteArray>& seen = m_seenStatements[city.code];
+    if (seen.contains(text))
+        return;
+    seen.insert(text);
+    if (announce && m_announcer &&
+        AnnouncingOn(m_settings.ReadSetting(QStringLiteral("AnnounceStatements"))))
+        m_announcer->announce(StatementAnnouncement(*sections.Statement, city.name), city.code);
+}
+
+void BackgroundUpdates::announceThrough(Announcer* announcer) {
+    if (m_announcer)
+        m_announcer->disconnect(this);
+    m_announcer = announcer;
+    if (!announcer)
+        return;
+    connect(announcer, &Announcer::opened, this, &BackgroundUpdates::statementOpened);
+    connect(announcer, &Announcer::unavailable, this,
+            [this](const Announcement& message, const QString& code) {
+                m_trayMessageCode = code;
+                m_tray.showMessage(message.summary, message.body, message.critical);
+            });
 }
 
 void BackgroundUpdates::showRefreshFailure(const QList<int>& failed, bool notReached,

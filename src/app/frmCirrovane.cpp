@@ -1,6 +1,5 @@
 #include "frmCirrovane.h"
 
-#include "Announcer.h"
 #include "AppIcon.h"
 #include "AppInfo.h"
 #include "BackgroundUpdates.h"
@@ -16,7 +15,6 @@
 #include "ForecastSections.h"
 #include "ReportFetch.h"
 #include "SettingsStore.h"
-#include "StatementNotice.h"
 #include "StatusFoot.h"
 #include "StatusText.h"
 #include "TrayService.h"
@@ -68,17 +66,20 @@ frmCirrovane::frmCirrovane(AppServices services)
     // The forecast panel and the text viewer count as the user at work while shown.
     m_updates.setBusyWhile(
         [this] { return !m_panel->isHidden() || (m_viewer && !m_viewer->isHidden()); });
-    m_background = new BackgroundUpdates(*m_fetch, m_cities, m_updates, m_services.clock, this);
-    connect(m_background, &BackgroundUpdates::newerReport, this, &frmCirrovane::showNewerReport);
-    connect(m_background, &BackgroundUpdates::stampChanged, this,
+    m_background = std::make_unique<BackgroundUpdates>(
+        *m_fetch, m_cities, m_updates, m_services.clock, m_services.settings, m_services.tray);
+    connect(m_background.get(), &BackgroundUpdates::newerReport, this,
+            &frmCirrovane::showNewerReport);
+    connect(m_background.get(), &BackgroundUpdates::stampChanged, this,
             [this](const QDateTime& when) { m_foot->setStamp(when); });
-    connect(m_background, &BackgroundUpdates::statusChanged, this, &frmCirrovane::setStatus);
-    connect(m_background, &BackgroundUpdates::rowsChecked, this, &frmCirrovane::handOverToTray);
-    m_services.tray.onMessageClicked = [this] { openStatement(m_trayMessageCode); };
+    connect(m_background.get(), &BackgroundUpdates::statusChanged, this, &frmCirrovane::setStatus);
+    connect(m_background.get(), &BackgroundUpdates::rowsChecked, this,
+            &frmCirrovane::handOverToTray);
+    connect(m_background.get(), &BackgroundUpdates::statementOpened, this,
+            &frmCirrovane::openStatement);
 }
 
 frmCirrovane::~frmCirrovane() {
-    m_services.tray.onMessageClicked = nullptr;
     m_updates.stop();
     m_fetch->Shutdown();
     delete m_tray;
@@ -313,7 +314,7 @@ void frmCirrovane::ShowCurrentConditions(int slot, const cirrovane::CurrentCondi
     writeRow(slot, record);
     if (record.HasStatement) {
         m_services.beep.beep();
-        noteStatement(slot, false); // the user is looking at it
+        m_background->statementSeen(slot);
     }
 }
 
@@ -408,41 +409,10 @@ void frmCirrovane::showNewerReport(int slot, const cirrovane::CurrentConditions&
     writeRow(slot, record);
     if (record.HasStatement && !hadStatement)
         m_services.beep.beep();
-    if (record.HasStatement)
-        noteStatement(slot, true);
-}
-
-// Statements are told apart by their text: one that changed (a new alert, an update of one)
-// is new. A statement seen once in a row, by a click or by itself, is never announced again
-// in this run, also when it goes away and comes back.
-void frmCirrovane::noteStatement(int slot, bool announce) {
-    const CityRecord& city = m_cities[slot];
-    const cirrovane::ForecastSections sections = cirrovane::ReadForecastSections(
-        city.forecastText, m_services.clock.now().date().dayOfWeek(), city.code.toStdString());
-    if (!sections.Statement)
-        return;
-    const QByteArray text = QByteArray::fromStdString(*sections.Statement);
-    QSet<QByteArray>& seen = m_seenStatements[city.code];
-    if (seen.contains(text))
-        return;
-    seen.insert(text);
-    if (announce && m_announcer &&
-        AnnouncingOn(m_services.settings.ReadSetting(QStringLiteral("AnnounceStatements"))))
-        m_announcer->announce(StatementAnnouncement(*sections.Statement, city.name), city.code);
 }
 
 void frmCirrovane::announceThrough(Announcer* announcer) {
-    if (m_announcer)
-        m_announcer->disconnect(this);
-    m_announcer = announcer;
-    if (!announcer)
-        return;
-    connect(announcer, &Announcer::opened, this, &frmCirrovane::openStatement);
-    connect(announcer, &Announcer::unavailable, this,
-            [this](const Announcement& message, const QString& code) {
-                m_trayMessageCode = code;
-                m_services.tray.showMessage(message.summary, message.body, message.critical);
-            });
+    m_background->announceThrough(announcer);
 }
 
 void frmCirrovane::openStatement(const QString& code) {

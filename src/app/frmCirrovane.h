@@ -13,7 +13,6 @@
 // by themselves are RefreshScheduler's to time and BackgroundUpdates' to run; the window
 // shows what they bring.
 
-#include "Announcer.h"
 #include "AppServices.h"
 #include "ChosenCities.h"
 #include "FetchView.h"
@@ -22,15 +21,14 @@
 #include "frmText.h"
 
 #include <QDateTime>
-#include <QHash>
 #include <QList>
 #include <QPointer>
-#include <QSet>
 #include <QWidget>
 #include <array>
 #include <memory>
 #include <string>
 
+class Announcer;
 class BackgroundUpdates;
 class CityRow;
 class ForecastPanel;
@@ -111,8 +109,6 @@ private:
     void writeRow(int slot, const cirrovane::CurrentConditions& record);
 
     void showNewerReport(int slot, const cirrovane::CurrentConditions& record);
-    // A statement not seen before in the row of `slot` is announced, once (see the .cpp).
-    void noteStatement(int slot, bool announce);
 
     // FetchView
     void setStatus(const QString& text) override;
@@ -124,7 +120,7 @@ private:
     ChosenCities m_cities;
     RefreshScheduler m_updates;
     std::unique_ptr<ReportFetch> m_fetch;
-    BackgroundUpdates* m_background = nullptr; // the updates that run by themselves
+    std::unique_ptr<BackgroundUpdates> m_background; // the updates that run by themselves
     std::array<CityRow*, kSlots> m_rows{};
     ForecastPanel* m_panel = nullptr;
     std::unique_ptr<StatusFoot> m_foot;
@@ -137,7 +133,4 @@ private:
     bool m_missingQuiet = false; // the start-up cycle's next fetch tells no missing report
     QList<int> m_missingAtStart; // rows the start-up cycle found no report for
     bool m_quitting = false;
-    QPointer<Announcer> m_announcer;
-    QHash<QString, QSet<QByteArray>> m_seenStatements; // by station code, for the run
-    QString m_trayMessageCode;                         // the city of the tray's last message
 };
