@@ -11,7 +11,7 @@ packages=(
   gophernicus pygopherd socat
   fonts-liberation2 fonts-dejavu-core
   desktop-file-utils appstream dpkg-dev file strace tzdata lintian systemd man-db
-  at-spi2-core python3-pyatspi dbus-x11
+  at-spi2-core python3-pyatspi dbus-x11 notification-daemon
   mmdebstrap iproute2
 )
 missing=()
