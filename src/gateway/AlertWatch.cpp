@@ -35,7 +35,9 @@ AlertWatch::AlertWatch(ApiClient& api, std::vector<PassStation> stations,
                        QObject* parent)
     : QObject(parent), m_api(api), m_stations(std::move(stations)), m_readings(readings),
       m_shown(shown), m_reportDir(std::move(reportDir)), m_now(std::move(now)) {
-    // Qt's timers run on the monotonic clock: a change of the wall clock moves no poll.
+    // Qt's timers run on the monotonic clock: a change of the wall clock moves no poll. A
+    // precise one never fires early, so the service is asked no more often than the interval.
+    m_timer.setTimerType(Qt::PreciseTimer);
     m_timer.setInterval(interval);
     connect(&m_timer, &QTimer::timeout, this, &AlertWatch::poll);
 }
