@@ -18,7 +18,7 @@
 #      requests a minute per state at rest and how many were answered 304, then warnings
 #      published at random moments and the time each takes to its station's report.
 #
-#   scripts/bench.sh [--alert-watch]    (--alert-watch: part 6 alone, about 7 minutes)
+#   scripts/bench.sh [--alert-watch]    (--alert-watch: measure 6 alone, about 7 minutes)
 #
 # Environment: CIRROVANE_BENCH_DIR (build folder, default build-bench),
 # CIRROVANE_BENCH_STARTS (start-ups of each program, default 11),
@@ -76,7 +76,7 @@ keep() { sed -n "s/^$1=//p"; }
 verdict() { awk "BEGIN { print (($1) ? \"yes\" : \"**no**\") }"; }
 calc() { awk "BEGIN { printf \"$1\", $2 }"; }
 
-# Part 6: runs the gateway and the fake weather API as programs, prints the table's rows and
+# Measure 6: runs the gateway and the fake weather API as programs, prints the table's rows and
 # leaves the figures behind them in watch_note.
 watch_note=
 alert_watch_rows() {
