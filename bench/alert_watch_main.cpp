@@ -218,10 +218,11 @@ int main(int argc, char** argv) {
     std::mt19937 random(27);
     QNetworkAccessManager network;
     std::vector<double> seconds;
-    for (int i = 1; i <= warnings; ++i) {
+    for (int i = 1; i <= warnings && !served.isEmpty(); ++i) {
         Sleep(std::chrono::milliseconds(std::uniform_int_distribution<int>(0, 30000)(random)));
-        const QString code = served[std::uniform_int_distribution<int>(
-            0, static_cast<int>(served.size()) - 1)(random)];
+        // A station warned already would hold the warning from the start.
+        const QString code = served.takeAt(
+            std::uniform_int_distribution<int>(0, static_cast<int>(served.size()) - 1)(random));
         const QString county =
             Get(network, base + QStringLiteral("/stations/") + ids[code])["properties"]["county"]
                 .toString()

@@ -105,18 +105,19 @@ void AlertWatch::take(const QString& area, const std::vector<std::size_t>& membe
         const auto before = m_shown.find(station.place.code);
         if (before != m_shown.end() && before->second.sameStatement(report.statements))
             continue;
-        if (!report.text) {
-            qCWarning(lcGateway).noquote()
-                << station.place.code << "alerts changed, report kept:" << report.reason;
-            continue;
-        }
         const ReportWrite written =
-            WriteReportFile(ReportFilePath(m_reportDir, station.place.code), *report.text);
+            report.text
+                ? WriteReportFile(ReportFilePath(m_reportDir, station.place.code), *report.text)
+                : ReportWrite{WriteResult::Failed, report.reason};
         if (written.result == WriteResult::Failed) {
-            qCWarning(lcGateway).noquote()
-                << station.place.code << "alerts changed, report kept:" << written.reason;
+            // Tried again at every poll: told once, and again when the reason changes.
+            if (m_kept.value(station.place.code) != written.reason)
+                qCWarning(lcGateway).noquote()
+                    << station.place.code << "alerts changed, report kept:" << written.reason;
+            m_kept.insert(station.place.code, written.reason);
             continue;
         }
+        m_kept.remove(station.place.code);
         tell(station.place.code, before == m_shown.end() ? StatementSection{} : before->second,
              report.statements);
         m_shown[station.place.code] = std::move(report.statements);

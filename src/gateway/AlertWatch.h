@@ -18,6 +18,7 @@
 #include "ReportComposer.h"
 #include "StationReadings.h"
 
+#include <QHash>
 #include <QObject>
 #include <QSet>
 #include <QTimer>
@@ -69,7 +70,8 @@ private:
     std::function<QDateTime()> m_now;
     QTimer m_timer;
     std::size_t m_pending = 0;
-    QSet<QString> m_failing; // the areas whose last poll failed, so a failure is logged once
+    QSet<QString> m_failing;        // the areas whose last poll failed, so a failure is logged once
+    QHash<QString, QString> m_kept; // why a station's report could not be rewritten, by code
 };
 
 } // namespace cirrovane::gateway
