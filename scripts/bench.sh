@@ -45,7 +45,7 @@ watch_only=
 silent_seconds=14 # of the 15 s reply deadline: the box that follows is not part of the wait
 codes=(SPI BOS PHX BUF DTW DEN)
 
-work=$(scratch_dir bench)
+scratch_dir work bench
 
 note() { echo "== $*" >&2; }
 
