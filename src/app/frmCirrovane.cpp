@@ -1,8 +1,8 @@
 #include "frmCirrovane.h"
 
-#include "Announcer.h"
 #include "AppIcon.h"
 #include "AppInfo.h"
+#include "BackgroundUpdates.h"
 #include "Beep.h"
 #include "CityList.h"
 #include "CityRow.h"
@@ -13,10 +13,8 @@
 #include "DesignPalette.h"
 #include "ForecastPanel.h"
 #include "ForecastSections.h"
-#include "QuietUpdate.h"
 #include "ReportFetch.h"
 #include "SettingsStore.h"
-#include "StatementNotice.h"
 #include "StatusFoot.h"
 #include "StatusText.h"
 #include "TrayService.h"
@@ -68,13 +66,20 @@ frmCirrovane::frmCirrovane(AppServices services)
     // The forecast panel and the text viewer count as the user at work while shown.
     m_updates.setBusyWhile(
         [this] { return !m_panel->isHidden() || (m_viewer && !m_viewer->isHidden()); });
-    connect(&m_updates, &RefreshScheduler::due, this, &frmCirrovane::refreshByItself);
-    connect(&m_updates, &RefreshScheduler::watchDue, this, &frmCirrovane::watchReports);
-    m_services.tray.onMessageClicked = [this] { openStatement(m_trayMessageCode); };
+    m_background = std::make_unique<BackgroundUpdates>(
+        *m_fetch, m_cities, m_updates, m_services.clock, m_services.settings, m_services.tray);
+    connect(m_background.get(), &BackgroundUpdates::newerReport, this,
+            &frmCirrovane::showNewerReport);
+    connect(m_background.get(), &BackgroundUpdates::stampChanged, this,
+            [this](const QDateTime& when) { m_foot->setStamp(when); });
+    connect(m_background.get(), &BackgroundUpdates::statusChanged, this, &frmCirrovane::setStatus);
+    connect(m_background.get(), &BackgroundUpdates::rowsChecked, this,
+            &frmCirrovane::handOverToTray);
+    connect(m_background.get(), &BackgroundUpdates::statementOpened, this,
+            &frmCirrovane::openStatement);
 }
 
 frmCirrovane::~frmCirrovane() {
-    m_services.tray.onMessageClicked = nullptr;
     m_updates.stop();
     m_fetch->Shutdown();
     delete m_tray;
@@ -169,7 +174,7 @@ void frmCirrovane::refreshCities(bool atStart) {
     if (m_quitting)
         return;
     const auto acting = m_updates.userAction();
-    m_watching = false; // what the user starts is told as ever
+    m_background->takeOver();
     const int cycle = ++m_cycle;
     m_fetch->Abandon();
     m_updates.restartTries();
@@ -204,9 +209,9 @@ void frmCirrovane::refreshCities(bool atStart) {
     }
     m_cityIndex = 0;
     handOverToTray();
-    planRefresh(true);
+    m_background->plan(true);
     if (!m_missingAtStart.isEmpty())
-        showRefreshFailure(m_missingAtStart, false, started);
+        m_background->showRefreshFailure(m_missingAtStart, false, started);
 }
 
 bool frmCirrovane::showPicker() {
@@ -232,7 +237,7 @@ void frmCirrovane::onViewButton(int n) {
     if (m_quitting)
         return;
     const auto acting = m_updates.userAction();
-    m_watching = false; // what the user starts is told as ever
+    m_background->userStarts();
     // Only the fetch the start-up cycle itself asked for; a click during its wait tells all.
     const bool missingQuiet = std::exchange(m_missingQuiet, false);
     const ViewButton button = ViewButton::at(n);
@@ -309,7 +314,7 @@ void frmCirrovane::ShowCurrentConditions(int slot, const cirrovane::CurrentCondi
     writeRow(slot, record);
     if (record.HasStatement) {
         m_services.beep.beep();
-        noteStatement(slot, false); // the user is looking at it
+        m_background->statementSeen(slot);
     }
 }
 
@@ -355,6 +360,7 @@ void frmCirrovane::Quit() {
     if (m_quitting)
         return;
     m_quitting = true;
+    m_background->end();
     m_updates.stop();
     m_fetch->Shutdown();
     delete m_tray; // closing the tray window removes the icon
@@ -373,14 +379,12 @@ void frmCirrovane::closeEvent(QCloseEvent* event) {
 }
 
 void frmCirrovane::setStatus(const QString& text) {
-    if (!m_watching)
+    if (!m_background->holdsStatus())
         m_foot->setStatus(text);
 }
 
 void frmCirrovane::setStamp(const QDateTime& when) {
-    if (m_watching)
-        m_watchStamp = when;
-    else
+    if (!m_background->holdStamp(when))
         m_foot->setStamp(when);
 }
 
@@ -392,122 +396,23 @@ void frmCirrovane::clearViewButton(int optionIndex) {
 }
 
 void frmCirrovane::storeReport(int slot, const std::string& report) {
-    m_sameReport = m_watching && report == m_cities[slot].report;
-    if (!m_sameReport)
+    if (!m_background->sameReport(slot, report))
         m_cities.store(slot, report, m_services.clock.now());
 }
 
-// ---- Updates by themselves, when the scheduler says one is due: they fetch quietly and
-// replace a row only with a newer report, so a failed fetch leaves the row as it was and the
-// status line says since when.
-
-void frmCirrovane::planRefresh(bool everyRow) {
-    if (m_cities.count() == 0 || m_quitting) {
-        m_updates.stop();
-        return;
-    }
-    m_updates.plan(everyRow, !m_cities.withoutReport().isEmpty());
-}
-
-void frmCirrovane::refreshByItself(bool everyRow) {
-    if (m_quitting)
-        return;
-    const int cycle = m_cycle; // the user's Update All moves it on, and takes over
-    const QDateTime started = m_services.clock.now();
-    QuietUpdate update(
-        *m_fetch, m_cities, [this, cycle] { return !m_quitting && cycle == m_cycle; },
-        [this] { return m_updates.userBusy(); }, [this](int slot) { showNewerReport(slot); });
-    const QuietUpdate::Result result =
-        update.run(everyRow ? m_cities.chosen() : m_cities.withoutReport());
-    switch (result.end) {
-    case QuietUpdate::End::Abandoned:
-        return;
-    case QuietUpdate::End::ForUser:
-        m_updates.waitForUser();
-        return;
-    case QuietUpdate::End::Cancelled:
-    case QuietUpdate::End::Done:
-        handOverToTray();
-        planRefresh(everyRow);
-        break;
-    }
-    if (!result.failed.isEmpty())
-        showRefreshFailure(result.failed, result.notReached, started);
-}
-
-// The watch fetches every row quietly, as an update does, but leaves the status line, the
-// stamp and a row whose report came back byte for byte the same as they were: only a report
-// that changed (a statement came or went, or a newer reading) is shown, with its stamp. A
-// failure is left to the next update, which tells it.
-void frmCirrovane::watchReports() {
-    if (m_quitting)
-        return;
-    const int cycle = m_cycle;
-    m_watching = true;
-    QuietUpdate check(
-        *m_fetch, m_cities, [this, cycle] { return !m_quitting && cycle == m_cycle; },
-        [this] { return m_updates.userBusy(); },
-        [this](int slot) {
-            if (std::exchange(m_sameReport, false))
-                return;
-            m_foot->setStamp(m_watchStamp);
-            showNewerReport(slot);
-        });
-    const QuietUpdate::Result result = check.run(m_cities.chosen());
-    m_watching = false;
-    m_sameReport = false;
-    if (result.end == QuietUpdate::End::Done || result.end == QuietUpdate::End::Cancelled)
-        handOverToTray();
-}
-
-// A newer report replaces the row's reading and everything read from the old one. Only a
-// statement the row did not show before sounds the alert.
-void frmCirrovane::showNewerReport(int slot) {
+// A newer report that came by itself: only a statement the row did not show before sounds
+// the alert.
+void frmCirrovane::showNewerReport(int slot, const cirrovane::CurrentConditions& record) {
     CityRow* row = m_rows[size_t(slot)];
-    CityRecord& city = m_cities[slot];
     const bool hadStatement = row->statementMarked();
-    city.forecastText.clear();
-    city.statementText.clear();
     row->clearStatement();
-    const cirrovane::CurrentConditions record = cirrovane::ReadCurrentConditions(city.report);
     writeRow(slot, record);
     if (record.HasStatement && !hadStatement)
         m_services.beep.beep();
-    if (record.HasStatement)
-        noteStatement(slot, true);
-}
-
-// Statements are told apart by their text: one that changed (a new alert, an update of one)
-// is new. A statement seen once in a row, by a click or by itself, is never announced again
-// in this run, also when it goes away and comes back.
-void frmCirrovane::noteStatement(int slot, bool announce) {
-    const CityRecord& city = m_cities[slot];
-    const cirrovane::ForecastSections sections = cirrovane::ReadForecastSections(
-        city.forecastText, m_services.clock.now().date().dayOfWeek(), city.code.toStdString());
-    if (!sections.Statement)
-        return;
-    const QByteArray text = QByteArray::fromStdString(*sections.Statement);
-    QSet<QByteArray>& seen = m_seenStatements[city.code];
-    if (seen.contains(text))
-        return;
-    seen.insert(text);
-    if (announce && m_announcer &&
-        AnnouncingOn(m_services.settings.ReadSetting(QStringLiteral("AnnounceStatements"))))
-        m_announcer->announce(StatementAnnouncement(*sections.Statement, city.name), city.code);
 }
 
 void frmCirrovane::announceThrough(Announcer* announcer) {
-    if (m_announcer)
-        m_announcer->disconnect(this);
-    m_announcer = announcer;
-    if (!announcer)
-        return;
-    connect(announcer, &Announcer::opened, this, &frmCirrovane::openStatement);
-    connect(announcer, &Announcer::unavailable, this,
-            [this](const Announcement& message, const QString& code) {
-                m_trayMessageCode = code;
-                m_services.tray.showMessage(message.summary, message.body, message.critical);
-            });
+    m_background->announceThrough(announcer);
 }
 
 void frmCirrovane::openStatement(const QString& code) {
@@ -524,12 +429,4 @@ void frmCirrovane::openStatement(const QString& code) {
         selectViewButton(ViewButton{slot, Kind::Statement}.index());
         return;
     }
-}
-
-void frmCirrovane::showRefreshFailure(const QList<int>& failed, bool notReached,
-                                      const QDateTime& at) {
-    setStatus(RefreshFailureText({notReached, int(failed.size()), m_cities[failed.first()].code, at,
-                                  m_cities.oldestReading(failed), m_updates.next(),
-                                  m_updates.staleAfter()},
-                                 m_services.clock.now()));
 }

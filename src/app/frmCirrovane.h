@@ -10,9 +10,9 @@
 // forecast panel; FullText and Statement open the text viewer. RefreshCities resets every
 // row, loads the chosen cities (ChosenCities) and selects each row's current-conditions
 // button in turn, then hands the first row's summary to the tray icon. The updates that run
-// by themselves are RefreshScheduler's to time; the window runs them when it says so.
+// by themselves are RefreshScheduler's to time and BackgroundUpdates' to run; the window
+// shows what they bring.
 
-#include "Announcer.h"
 #include "AppServices.h"
 #include "ChosenCities.h"
 #include "FetchView.h"
@@ -21,15 +21,15 @@
 #include "frmText.h"
 
 #include <QDateTime>
-#include <QHash>
 #include <QList>
 #include <QPointer>
-#include <QSet>
 #include <QWidget>
 #include <array>
 #include <memory>
 #include <string>
 
+class Announcer;
+class BackgroundUpdates;
 class CityRow;
 class ForecastPanel;
 class QFrame;
@@ -108,16 +108,7 @@ private:
     // ShowCurrentConditions without the alert beep.
     void writeRow(int slot, const cirrovane::CurrentConditions& record);
 
-    // An update by itself, when the scheduler says one is due (see the .cpp).
-    void refreshByItself(bool everyRow);
-    // After a cycle over every row, or a retry of the rows without a report.
-    void planRefresh(bool everyRow);
-    // The watch's check of every row: only a report that changed is shown (see the .cpp).
-    void watchReports();
-    void showNewerReport(int slot);
-    // A statement not seen before in the row of `slot` is announced, once (see the .cpp).
-    void noteStatement(int slot, bool announce);
-    void showRefreshFailure(const QList<int>& failed, bool notReached, const QDateTime& at);
+    void showNewerReport(int slot, const cirrovane::CurrentConditions& record);
 
     // FetchView
     void setStatus(const QString& text) override;
@@ -129,6 +120,7 @@ private:
     ChosenCities m_cities;
     RefreshScheduler m_updates;
     std::unique_ptr<ReportFetch> m_fetch;
+    std::unique_ptr<BackgroundUpdates> m_background; // the updates that run by themselves
     std::array<CityRow*, kSlots> m_rows{};
     ForecastPanel* m_panel = nullptr;
     std::unique_ptr<StatusFoot> m_foot;
@@ -141,10 +133,4 @@ private:
     bool m_missingQuiet = false; // the start-up cycle's next fetch tells no missing report
     QList<int> m_missingAtStart; // rows the start-up cycle found no report for
     bool m_quitting = false;
-    QPointer<Announcer> m_announcer;
-    QHash<QString, QSet<QByteArray>> m_seenStatements; // by station code, for the run
-    QString m_trayMessageCode;                         // the city of the tray's last message
-    bool m_watching = false;   // the watch's check runs: the status line and stamp stay
-    bool m_sameReport = false; // the watch's last fetch brought the report the row holds
-    QDateTime m_watchStamp;    // when the watch's last fetch connected
 };

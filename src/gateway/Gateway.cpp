@@ -3,6 +3,8 @@
 #include "GatewayLog.h"
 #include "ReportAddress.h"
 
+#include <utility>
+
 namespace cirrovane::gateway {
 
 namespace {
@@ -30,18 +32,46 @@ QString ReportFolder() {
 Gateway::Gateway(GatewayConfig config, QObject* parent)
     : QObject(parent), m_contact(config.contact), m_api(SettingsFor(config)),
       m_lookup(m_api, config.outDir, QStringLiteral(".gateway-cache/stations")),
-      m_pass(m_api, m_lookup, config.outDir + QLatin1Char('/') + ReportFolder(),
-             std::move(config.stations), m_readings, config.now) {
+      m_pass(m_api, m_lookup, config.outDir + QLatin1Char('/') + ReportFolder(), config.stations,
+             m_readings, m_shown, config.now) {
     connect(&m_pass, &GatewayPass::stationDone, this, &Gateway::stationDone);
-    connect(&m_pass, &GatewayPass::finished, this, &Gateway::passFinished);
+    connect(&m_pass, &GatewayPass::finished, this, &Gateway::endPass);
+    if (config.alertWatch) {
+        m_watch = std::make_unique<AlertWatch>(
+            m_api, std::move(config.stations), m_readings, m_shown,
+            config.outDir + QLatin1Char('/') + ReportFolder(), config.now, *config.alertWatch);
+        connect(m_watch.get(), &AlertWatch::news, this, &Gateway::alertNews);
+        connect(m_watch.get(), &AlertWatch::pollFinished, this, [this] {
+            if (std::exchange(m_passAsked, false))
+                beginPass();
+        });
+    }
     if (m_contact.isEmpty())
         qCWarning(lcGateway) << "no contact address given (--contact): the weather service "
                                 "asks for one in the User-Agent of every request";
 }
 
 void Gateway::startPass() {
+    if (m_watch) {
+        m_watch->stop();
+        // The pass lays the reply cache out anew, which must not happen under a request.
+        if (m_watch->polling()) {
+            m_passAsked = true;
+            return;
+        }
+    }
+    beginPass();
+}
+
+void Gateway::beginPass() {
     m_api.openCache();
     m_pass.start();
+}
+
+void Gateway::endPass() {
+    if (m_watch)
+        m_watch->start();
+    emit passFinished();
 }
 
 const StationReadings* Gateway::readings(const QString& code) const {

@@ -2,11 +2,13 @@
 // The gateway put together in one place: the API client over its reply cache, the station
 // records kept between passes, each station's readings (kept in memory from one pass to the
 // next, so a report can be composed again when one part changes), the report folder, the
-// stations and the clock. The program, its tests and its bench all run passes through this.
+// stations, the clock and the watch of the alerts between passes. The program, its tests and
+// its bench all run passes through this.
 //
 // Under DIR (the --out folder): um-weather/CODE.DAT, the reports; .gateway-cache/http, the
 // API's replies; .gateway-cache/stations, each station's time zone and forecast zone.
 
+#include "AlertWatch.h"
 #include "ApiClient.h"
 #include "GatewayPass.h"
 #include "StationLookup.h"
@@ -14,6 +16,8 @@
 #include <QObject>
 #include <functional>
 #include <map>
+#include <memory>
+#include <optional>
 #include <vector>
 
 namespace cirrovane::gateway {
@@ -25,6 +29,8 @@ struct GatewayConfig {
     std::vector<PassStation> stations;
     std::function<QDateTime()> now = [] { return QDateTime::currentDateTimeUtc(); };
     ApiLimits limits;
+    // How often the alerts are polled between passes (AlertWatch.h); absent: never.
+    std::optional<std::chrono::milliseconds> alertWatch;
 };
 
 class Gateway : public QObject {
@@ -32,7 +38,8 @@ class Gateway : public QObject {
 public:
     explicit Gateway(GatewayConfig config, QObject* parent = nullptr);
 
-    // One pass over every station; passFinished follows. Not while a pass runs.
+    // One pass over every station; passFinished follows, and the alert watch, if any, starts
+    // again. Not while a pass runs. The watch stops for the pass; a poll under way ends first.
     void startPass();
 
     [[nodiscard]] const std::vector<StationOutcome>& outcomes() const { return m_pass.outcomes(); }
@@ -44,17 +51,27 @@ public:
     // What the service last said of the station with this report code, as the last report of
     // it was composed from; null before a pass has read any of it.
     [[nodiscard]] const StationReadings* readings(const QString& code) const;
+    // Null when the configuration asks for none.
+    [[nodiscard]] AlertWatch* alertWatch() { return m_watch.get(); }
 
 signals:
     void stationDone(int done, int total, const QString& code);
     void passFinished();
+    // The alert watch's journal lines (AlertWatch::news).
+    void alertNews(const QString& line);
 
 private:
+    void beginPass();
+    void endPass();
+
     QString m_contact;
     ApiClient m_api;
     StationLookup m_lookup;
     std::map<QString, StationReadings> m_readings; // by report code
+    std::map<QString, StatementSection> m_shown;   // of each report in place, by code
     GatewayPass m_pass;
+    std::unique_ptr<AlertWatch> m_watch;
+    bool m_passAsked = false; // while a poll ends
 };
 
 } // namespace cirrovane::gateway

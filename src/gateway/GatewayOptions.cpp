@@ -39,6 +39,12 @@ ParsedOptions ParseGatewayOptions(const QStringList& arguments) {
     const QCommandLineOption every(
         QStringLiteral("every"), QStringLiteral("A pass every INTERVAL (1s to 24h), such as 10m."),
         QStringLiteral("INTERVAL"));
+    const QCommandLineOption alertWatch(
+        QStringLiteral("alert-watch"),
+        QStringLiteral("Between the passes of --every, ask for the active alerts every INTERVAL\n"
+                       "and rewrite the reports whose warnings changed (default %1s), or off.")
+            .arg(kDefaultAlertWatch.count()),
+        QStringLiteral("INTERVAL|off"));
     const QCommandLineOption contact(
         QStringLiteral("contact"),
         QStringLiteral("Contact address sent in the User-Agent, as the API's terms ask."),
@@ -53,8 +59,8 @@ ParsedOptions ParseGatewayOptions(const QStringList& arguments) {
     const QCommandLineOption help(QStringLiteral("help"), QStringLiteral("Show this help."));
     const QCommandLineOption version(QStringLiteral("version"),
                                      QStringLiteral("Show the version."));
-    parser.addOptions(
-        {out, api, stations, once, every, contact, locations, stationsFile, help, version});
+    parser.addOptions({out, api, stations, once, every, alertWatch, contact, locations,
+                       stationsFile, help, version});
 
     ParsedOptions r;
     auto error = [&r](const QString& text) {
@@ -110,6 +116,20 @@ ParsedOptions ParseGatewayOptions(const QStringList& arguments) {
         if (!o.every)
             return error(QStringLiteral("not an interval from 1s to 24h (such as 10m, 90s, 1h): ") +
                          parser.value(every));
+    }
+    if (parser.isSet(alertWatch)) {
+        const QString value = parser.value(alertWatch);
+        if (value.trimmed() == QLatin1String("off")) {
+            o.alertWatch.reset();
+        } else {
+            o.alertWatch = ParseInterval(value);
+            if (!o.alertWatch)
+                return error(
+                    QStringLiteral("not an interval from 1s to 24h (such as 30s, 1m) or off: ") +
+                    value);
+            if (!o.every)
+                return error(QStringLiteral("--alert-watch polls between the passes of --every"));
+        }
     }
     o.contact = parser.value(contact);
     o.locationsFile = parser.value(locations);

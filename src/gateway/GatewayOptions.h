@@ -10,12 +10,16 @@
 namespace cirrovane::gateway {
 
 inline constexpr const char* kDefaultApi = "https://api.weather.gov";
+// Twice a minute: a warning is in its report within the minute.
+inline constexpr std::chrono::seconds kDefaultAlertWatch{30};
 
 struct GatewayOptions {
     QString outDir;
     QUrl api{QString::fromLatin1(kDefaultApi)};
     QStringList stations;                      // empty: every city of the list
     std::optional<std::chrono::seconds> every; // absent: one pass
+    // The alerts polled this often between the passes of --every; absent: not watched.
+    std::optional<std::chrono::seconds> alertWatch = kDefaultAlertWatch;
     QString contact;
     QString locationsFile; // empty: the shipped city list
     QString stationsFile;  // empty: the shipped station-id list

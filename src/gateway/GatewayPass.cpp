@@ -3,7 +3,6 @@
 #include "ApiPaths.h"
 #include "GatewayLog.h"
 #include "OwnedFiles.h"
-#include "ReportAddress.h"
 #include "ReportComposer.h"
 #include "ReportFile.h"
 
@@ -57,9 +56,11 @@ struct GatewayPass::Work {
 GatewayPass::GatewayPass(ApiClient& api, StationLookup& lookup, QString reportDir,
                          std::vector<PassStation> stations,
                          std::map<QString, StationReadings>& readings,
-                         std::function<QDateTime()> now, QObject* parent)
+                         std::map<QString, StatementSection>& shown, std::function<QDateTime()> now,
+                         QObject* parent)
     : QObject(parent), m_api(api), m_lookup(lookup), m_reportDir(std::move(reportDir)),
-      m_stations(std::move(stations)), m_readings(readings), m_now(std::move(now)) {}
+      m_stations(std::move(stations)), m_readings(readings), m_shown(shown), m_now(std::move(now)) {
+}
 
 bool GatewayPass::anyKept() const {
     return std::any_of(m_outcomes.begin(), m_outcomes.end(), [](const StationOutcome& o) {
@@ -165,13 +166,13 @@ void GatewayPass::completeStation(const std::shared_ptr<Work>& work) {
         return conclude(work->index, Status::Kept, report.reason);
     if (!m_folderProblem.isEmpty())
         return conclude(work->index, Status::Kept, m_folderProblem);
-    const QString path =
-        m_reportDir + QLatin1Char('/') +
-        QString::fromStdString(layout::ReportFileName(station.place.code.toStdString()));
-    const ReportWrite written = WriteReportFile(path, *report.text);
+    const ReportWrite written =
+        WriteReportFile(ReportFilePath(m_reportDir, station.place.code), *report.text);
     QStringList notes = work->kept;
     if (!report.note.isEmpty())
         notes << report.note;
+    if (written.result != WriteResult::Failed)
+        m_shown[station.place.code] = report.statements;
     switch (written.result) {
     case WriteResult::Written:
         return conclude(work->index, Status::Written, {}, notes.join(QStringLiteral("; ")));

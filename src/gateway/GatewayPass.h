@@ -8,6 +8,7 @@
 // good reading of the part yet, or when the alerts cannot be had, the old report stays.
 
 #include "ApiClient.h"
+#include "ReportComposer.h"
 #include "StationLookup.h"
 #include "StationReadings.h"
 #include "StationReport.h"
@@ -40,10 +41,12 @@ class GatewayPass : public QObject {
 public:
     // `reportDir` receives CODE.DAT. `readings` holds each station's record by its code, kept
     // by the caller from one pass to the next (a map, so a record stays where it is while others
-    // are added): a part is replaced only by a reply read right.
+    // are added): a part is replaced only by a reply read right. `shown` receives the statement
+    // section of each report put in place (written, or found as it was), by code.
     GatewayPass(ApiClient& api, StationLookup& lookup, QString reportDir,
                 std::vector<PassStation> stations, std::map<QString, StationReadings>& readings,
-                std::function<QDateTime()> now, QObject* parent = nullptr);
+                std::map<QString, StatementSection>& shown, std::function<QDateTime()> now,
+                QObject* parent = nullptr);
 
     void start();
 
@@ -71,6 +74,7 @@ private:
     QString m_folderProblem; // why no report can be written this pass
     std::vector<PassStation> m_stations;
     std::map<QString, StationReadings>& m_readings;
+    std::map<QString, StatementSection>& m_shown;
     std::function<QDateTime()> m_now;
     std::vector<StationOutcome> m_outcomes;
     int m_done = 0;

@@ -1,6 +1,7 @@
 #include "ReportFile.h"
 
 #include "OwnedFiles.h"
+#include "ReportAddress.h"
 
 namespace cirrovane::gateway {
 
@@ -10,6 +11,11 @@ namespace {
 constexpr qint64 kLargestReport = 1024 * 1024;
 
 } // namespace
+
+QString ReportFilePath(const QString& reportDir, const QString& code) {
+    return reportDir + QLatin1Char('/') +
+           QString::fromStdString(layout::ReportFileName(code.toStdString()));
+}
 
 ReportWrite WriteReportFile(const QString& path, const std::string& text) {
     const QByteArray bytes(text.data(), static_cast<qsizetype>(text.size()));

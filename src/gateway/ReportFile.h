@@ -13,6 +13,9 @@ struct ReportWrite {
     QString reason; // when it failed: "disk full", "cannot write ...: it is a symbolic link"
 };
 
+// Where the report of the station with this code goes in `reportDir`: ".../SPI.DAT".
+[[nodiscard]] QString ReportFilePath(const QString& reportDir, const QString& code);
+
 // Writes `text` to `path` through a temporary file in the same folder that is renamed into
 // place, so the server never serves half a file and a kill, a full disk or a failing write
 // leaves the old report. The file is mode 0644 so a server running as another user can read

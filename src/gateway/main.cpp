@@ -1,5 +1,6 @@
 // cirrovane-gateway: writes Cirrovane weather reports from the National Weather Service's
-// API, once or every so often, for a Gopher server to serve.
+// API, once or every so often, for a Gopher server to serve; with --every, the alerts are
+// watched between the passes too.
 
 #include "DataFilePath.h"
 #include "Gateway.h"
@@ -73,6 +74,8 @@ int main(int argc, char** argv) {
     config.outDir = o.outDir;
     config.api = o.api;
     config.contact = o.contact;
+    if (o.every && o.alertWatch)
+        config.alertWatch = *o.alertWatch;
     Gateway gateway(std::move(config));
     const bool terminal = ::isatty(STDERR_FILENO) != 0;
     QObject::connect(
@@ -82,11 +85,15 @@ int main(int argc, char** argv) {
                 Print(stderr,
                       QStringLiteral("\rstation %1 of %2 (%3)   ").arg(done).arg(total).arg(code));
         });
+    auto journal = [](const QString& line) {
+        Print(stdout, QDateTime::currentDateTime().toString(Qt::ISODate) + QLatin1Char(' ') + line +
+                          QLatin1Char('\n'));
+    };
+    QObject::connect(&gateway, &Gateway::alertNews, &app, journal);
     QObject::connect(&gateway, &Gateway::passFinished, &app, [&] {
         if (terminal)
             Print(stderr, QStringLiteral("\n"));
-        Print(stdout, QDateTime::currentDateTime().toString(Qt::ISODate) + QLatin1Char(' ') +
-                          gateway.summary() + QLatin1Char('\n'));
+        journal(gateway.summary());
         if (!o.every) {
             QCoreApplication::exit(gateway.anyKept() ? 1 : 0);
             return;

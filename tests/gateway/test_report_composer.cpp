@@ -63,8 +63,8 @@ ComposedReport DraftAndFit(const Observation& observation, const ZoneForecast& f
     ReportDraft draft = DraftReport({"BOS", "Boston", "Massachusetts"}, kBoston, observation,
                                     forecast, statement, now);
     if (!draft.fields)
-        return {std::nullopt, draft.reason, {}};
-    return {FitReport(std::move(*draft.fields)), {}, draft.note};
+        return {std::nullopt, draft.reason, {}, {}};
+    return {FitReport(std::move(*draft.fields)), {}, draft.note, {}};
 }
 
 Composed Compose(const Inputs& in) {

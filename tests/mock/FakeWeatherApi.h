@@ -1,6 +1,9 @@
 #pragma once
 
+#include "FakeAlertList.h"
+
 #include <QCryptographicHash>
+#include <QDateTime>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -8,17 +11,15 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QLocale>
 #include <QPointer>
 #include <QTcpServer>
 #include <QTcpSocket>
+#include <QTimeZone>
 #include <QTimer>
 #include <QUrl>
-#include <QUrlQuery>
-#include <algorithm>
 #include <chrono>
-#include <cmath>
 #include <deque>
-#include <functional>
 #include <optional>
 
 // A local stand-in for the weather API on 127.0.0.1: HTTP/1.1 with keep-alive, each station's
@@ -26,11 +27,9 @@
 // scripted faults (a status with headers, malformed JSON, no reply at all, a length it does
 // not keep to, a reply that trickles in). Counts what it served.
 //
-// /alerts/active answers as the service does, from every alert it was given (each zone's
-// fixture and each file of real alerts): `zone=` by UGC code, `area=` by state (the first two
-// letters of a code), `point=LAT,LON` by the zones of the station standing there and by
-// polygon, `message_type=` and `status=` (lower case, as the service takes them), each a
-// comma-separated list; a parameter it does not know is a 400 problem report.
+// /alerts/active answers as the service does, from every alert it was given (FakeAlertList.h),
+// with a Last-Modified besides its ETag: the time its answer last changed, answered with 304
+// to an If-Modified-Since that is not older.
 class FakeWeatherApi : public QObject {
 public:
     struct Reply {
@@ -47,10 +46,22 @@ public:
         bool dripHeaders = false;
     };
 
+    // Where a station stands and what it is filed under, in place of its record's own.
+    struct Place {
+        QString forecastZone; // "COZ039"
+        QString county;       // "COC031"
+        QString fireWeatherZone;
+        double latitude = 0;
+        double longitude = 0;
+    };
+
     // Fixture files are read from `folder`.
     explicit FakeWeatherApi(QString folder = {},
                             const QHostAddress& address = QHostAddress(QHostAddress::LocalHost))
-        : m_folder(std::move(folder)) {
+        : m_folder(std::move(folder)), m_alerts([this](const QString& file) {
+              const QByteArray body = fixture(file).value_or(QByteArray());
+              return m_fixtureEdit ? m_fixtureEdit(body) : body;
+          }) {
         connect(&m_server, &QTcpServer::newConnection, this, &FakeWeatherApi::accept);
         m_server.listen(address, 0);
     }
@@ -75,20 +86,40 @@ public:
     // latest observation from obs-F-latest.json and its recent ones from obs-F-history.json;
     // then, for the forecast zone that station record names, the zone forecast from
     // forecast-14.json and the zone's active alerts from alerts-ALERTS.json.
+    // With `place`, the station record says the station stands there instead.
     void serveStation(const QString& id, const QString& alerts = QStringLiteral("none"),
-                      const QString& fixtures = {}) {
+                      const QString& fixtures = {}, const std::optional<Place>& place = {}) {
         const QString files = fixtures.isEmpty() ? id : fixtures;
         m_stations[id] = files;
-        if (const auto record = fixture(QStringLiteral("station-%1.json").arg(files))) {
-            const QJsonObject p = QJsonDocument::fromJson(*record)["properties"].toObject();
-            m_zoneAlerts[p["forecast"].toString().section(QLatin1Char('/'), -1)] = alerts;
+        const auto record = fixture(QStringLiteral("station-%1.json").arg(files));
+        if (!record)
+            return;
+        QJsonObject station = QJsonDocument::fromJson(*record).object();
+        QJsonObject p = station["properties"].toObject();
+        if (place) {
+            const QString zones = QStringLiteral("https://api.weather.gov/zones/");
+            p["forecast"] = zones + "forecast/" + place->forecastZone;
+            p["county"] = zones + "county/" + place->county;
+            p["fireWeatherZone"] = zones + "fire/" + place->fireWeatherZone;
+            station["properties"] = p;
+            station["geometry"] = QJsonObject{
+                {"type", "Point"}, {"coordinates", QJsonArray{place->longitude, place->latitude}}};
+            m_records[id] = QJsonDocument(station).toJson();
         }
+        const QJsonArray at = station["geometry"].toObject()["coordinates"].toArray();
+        QStringList codes;
+        for (const char* key : {"forecast", "county", "fireWeatherZone"})
+            codes << p[QLatin1String(key)].toString().section(QLatin1Char('/'), -1);
+        m_alerts.addPlace(at[1].toDouble(), at[0].toDouble(), codes);
+        m_alerts.fileUnder(codes[0], alerts);
     }
     // `file`, a list of alerts the real service sent, joins the active alerts as it is.
-    void serveAlerts(const QString& file) { m_alertFiles << file; }
+    void serveAlerts(const QString& file) { m_alerts.addList(file); }
+    // Every `folder`/*.json, one alert each, joins the active alerts while it is there.
+    void serveAlertsFolder(const QString& folder) { m_alerts.setFolder(folder); }
     // Serves the forecast and `alerts` of a zone no station fixture names.
     void serveZone(const QString& zone, const QString& alerts = QStringLiteral("none")) {
-        m_zoneAlerts[zone] = alerts;
+        m_alerts.fileUnder(zone, alerts);
     }
     // `target` ("/zones/forecast/MAZ015/forecast") answered from fixture `file` in place of the
     // station's routes: a recorded reply of the real service in its own file.
@@ -101,6 +132,10 @@ public:
     // Every fixture body passes through `edit` before it is served (and its ETag taken).
     void setFixtureEdit(std::function<QByteArray(QByteArray)> edit) {
         m_fixtureEdit = std::move(edit);
+    }
+    // Called as each reply goes out, with its status and the request's target.
+    void setAnswered(std::function<void(int status, const QString& target)> answered) {
+        m_answered = std::move(answered);
     }
 
     // Drops the user agents and arrival times kept so far, so a long run stays flat.
@@ -149,7 +184,7 @@ private:
         const QStringList part = url.path().split(QLatin1Char('/'), Qt::SkipEmptyParts);
         if (part.value(0) == QLatin1String("stations") && m_stations.contains(part.value(1))) {
             const QString files = m_stations.value(part[1]);
-            if (part.size() == 2)
+            if (part.size() == 2 && !m_records.contains(part[1]))
                 return QStringLiteral("station-%1.json").arg(files);
             if (part.size() == 4 && part[2] == QLatin1String("observations") &&
                 part[3] == QLatin1String("latest"))
@@ -159,156 +194,9 @@ private:
         }
         if (part.size() == 4 && part[0] == QLatin1String("zones") &&
             part[1] == QLatin1String("forecast") && part[3] == QLatin1String("forecast") &&
-            m_zoneAlerts.contains(part[2]))
+            m_alerts.knowsZone(part[2]))
             return QStringLiteral("forecast-14.json");
         return {};
-    }
-
-    // The active alerts, filtered as the query asks; a status of 400 for a parameter the
-    // service does not take.
-    [[nodiscard]] Reply activeAlerts(const QUrl& url) const {
-        static const QStringList kKnown{"zone", "area", "point", "message_type", "status"};
-        const QUrlQuery query(url);
-        QHash<QString, QStringList> asked;
-        for (const auto& [name, value] : query.queryItems(QUrl::FullyDecoded)) {
-            if (!kKnown.contains(name)) {
-                Reply bad;
-                bad.status = 400;
-                bad.body = R"({"title":"Bad Request","status":400,"detail":"Query parameter \")" +
-                           name.toUtf8() + R"(\" is not recognized"})";
-                return bad;
-            }
-            asked[name] += value.split(QLatin1Char(','), Qt::SkipEmptyParts);
-        }
-        QJsonArray features;
-        for (const QJsonObject& feature : allAlerts())
-            if (matches(feature, asked))
-                features.append(feature);
-        Reply reply;
-        reply.body =
-            QJsonDocument(QJsonObject{{"type", "FeatureCollection"},
-                                      {"features", features},
-                                      {"title", "Current watches, warnings, and advisories"}})
-                .toJson(QJsonDocument::Compact);
-        return reply;
-    }
-
-    // Every alert given, each once: each zone's fixture filed under that zone (added to its
-    // codes; a fixture served for several zones is one alert filed under all of them), then the
-    // real lists as they are.
-    [[nodiscard]] std::vector<QJsonObject> allAlerts() const {
-        std::vector<QJsonObject> all;
-        QHash<QString, std::size_t> byId;
-        auto read = [this](const QString& file) {
-            const QByteArray body = fixture(file).value_or(QByteArray());
-            return QJsonDocument::fromJson(m_fixtureEdit ? m_fixtureEdit(body) : body)["features"]
-                .toArray();
-        };
-        QStringList zones = m_zoneAlerts.keys();
-        zones.sort();
-        for (const QString& zone : zones) {
-            for (const QJsonValue& value :
-                 read(QStringLiteral("alerts-%1.json").arg(m_zoneAlerts[zone]))) {
-                QJsonObject feature = value.toObject();
-                const QString id = feature["properties"].toObject()["id"].toString();
-                if (const auto known = byId.find(id); !id.isEmpty() && known != byId.end())
-                    feature = all[*known];
-                QJsonObject p = feature["properties"].toObject();
-                QJsonObject geocode = p["geocode"].toObject();
-                QJsonArray ugc = geocode["UGC"].toArray();
-                if (!ugc.contains(zone))
-                    ugc.append(zone);
-                geocode["UGC"] = ugc;
-                p["geocode"] = geocode;
-                feature["properties"] = p;
-                if (const auto known = byId.find(id); !id.isEmpty() && known != byId.end()) {
-                    all[*known] = feature;
-                    continue;
-                }
-                byId.insert(id, all.size());
-                all.push_back(feature);
-            }
-        }
-        for (const QString& file : m_alertFiles)
-            for (const QJsonValue& value : read(file))
-                all.push_back(value.toObject());
-        return all;
-    }
-
-    [[nodiscard]] bool matches(const QJsonObject& feature,
-                               const QHash<QString, QStringList>& asked) const {
-        const QJsonObject p = feature["properties"].toObject();
-        QStringList codes;
-        for (const QJsonValue& code : p["geocode"].toObject()["UGC"].toArray())
-            codes << code.toString();
-        for (const QJsonValue& zone : p["affectedZones"].toArray())
-            codes << zone.toString().section(QLatin1Char('/'), -1);
-        auto anyCode = [&codes](const std::function<bool(const QString&)>& test) {
-            return std::any_of(codes.begin(), codes.end(), test);
-        };
-        auto oneOf = [&asked](const char* name, const QString& value) {
-            const QStringList wanted = asked.value(QLatin1String(name));
-            return wanted.isEmpty() || wanted.contains(value, Qt::CaseInsensitive);
-        };
-        if (!oneOf("message_type", p["messageType"].toString()) ||
-            !oneOf("status", p["status"].toString()))
-            return false;
-        if (asked.contains("zone") &&
-            !anyCode([&](const QString& c) { return asked["zone"].contains(c); }))
-            return false;
-        if (asked.contains("area") &&
-            !anyCode([&](const QString& c) { return asked["area"].contains(c.left(2)); }))
-            return false;
-        if (asked.contains("point")) {
-            const QStringList at = asked["point"];
-            const double lat = at.value(0).toDouble();
-            const double lon = at.value(1).toDouble();
-            const QStringList here = zonesAt(lat, lon);
-            if (!anyCode([&](const QString& c) { return here.contains(c); }) &&
-                !polygonHolds(feature["geometry"].toObject(), lat, lon))
-                return false;
-        }
-        return true;
-    }
-
-    // The zones of the station fixture that stands at the place, to four decimals.
-    [[nodiscard]] QStringList zonesAt(double lat, double lon) const {
-        for (const QString& files : m_stations) {
-            const auto record = fixture(QStringLiteral("station-%1.json").arg(files));
-            if (!record)
-                continue;
-            const QJsonDocument doc = QJsonDocument::fromJson(*record);
-            const QJsonArray c = doc["geometry"]["coordinates"].toArray();
-            if (std::abs(c[0].toDouble() - lon) > 1e-4 || std::abs(c[1].toDouble() - lat) > 1e-4)
-                continue;
-            const QJsonObject p = doc["properties"].toObject();
-            QStringList zones;
-            for (const char* key : {"forecast", "county", "fireWeatherZone"})
-                zones << p[QLatin1String(key)].toString().section(QLatin1Char('/'), -1);
-            return zones;
-        }
-        return {};
-    }
-
-    [[nodiscard]] static bool polygonHolds(const QJsonObject& geometry, double lat, double lon) {
-        QJsonArray polygons;
-        if (geometry["type"].toString() == QLatin1String("Polygon"))
-            polygons.append(geometry["coordinates"]);
-        else if (geometry["type"].toString() == QLatin1String("MultiPolygon"))
-            polygons = geometry["coordinates"].toArray();
-        bool inside = false;
-        for (const QJsonValue& polygon : polygons) {
-            for (const QJsonValue& ringValue : polygon.toArray()) {
-                const QJsonArray ring = ringValue.toArray();
-                for (qsizetype i = 0, j = ring.size() - 1; i < ring.size(); j = i++) {
-                    const double xi = ring[i][0].toDouble(), yi = ring[i][1].toDouble();
-                    const double xj = ring[j][0].toDouble(), yj = ring[j][1].toDouble();
-                    if ((yi > lat) != (yj > lat) && lon < (xj - xi) * (lat - yi) / (yj - yi) + xi)
-                        inside = !inside;
-                }
-            }
-        }
-        return inside;
     }
 
     [[nodiscard]] std::optional<QByteArray> fixture(const QString& name) const {
@@ -323,10 +211,13 @@ private:
         const QList<QByteArray> requestLine = lines.value(0).trimmed().split(' ');
         const QString target = QString::fromLatin1(requestLine.value(1));
         QByteArray ifNoneMatch;
+        QByteArray ifModifiedSince;
         for (const QByteArray& line : lines) {
             const QByteArray l = line.trimmed();
             if (l.toLower().startsWith("if-none-match:"))
                 ifNoneMatch = l.mid(14).trimmed();
+            if (l.toLower().startsWith("if-modified-since:"))
+                ifModifiedSince = l.mid(18).trimmed();
             if (l.toLower().startsWith("user-agent:"))
                 m_userAgents << l.mid(11).trimmed();
         }
@@ -337,12 +228,18 @@ private:
         m_maxInFlight = std::max(m_maxInFlight, m_inFlight);
 
         Reply reply;
+        const bool alerts =
+            QUrl(target).path() == QLatin1String("/alerts/active") && !m_files.contains(target);
         if (auto s = m_scripts.find(target); s != m_scripts.end() && !s->empty()) {
             reply = s->front();
             s->pop_front();
-        } else if (QUrl(target).path() == QLatin1String("/alerts/active") &&
-                   !m_files.contains(target)) {
-            reply = activeAlerts(QUrl(target));
+        } else if (alerts) {
+            const FakeAlertList::Answer answer = m_alerts.answer(QUrl(target));
+            reply.status = answer.status;
+            reply.body = answer.body;
+        } else if (const QString id = QUrl(target).path().section('/', 2);
+                   QUrl(target).path().startsWith("/stations/") && m_records.contains(id)) {
+            reply.body = m_records.value(id);
         } else if (const auto body = fixture(route(target))) {
             reply.body = m_fixtureEdit ? m_fixtureEdit(*body) : *body;
         } else {
@@ -357,16 +254,33 @@ private:
             reply.headers.append({"ETag", etag});
             if (!m_cacheControl.isEmpty())
                 reply.headers.append({"Cache-Control", m_cacheControl});
-            if (ifNoneMatch == etag) {
+            bool unchanged = ifNoneMatch == etag;
+            if (alerts) {
+                auto& [lastEtag, since] = m_alertsChanged[target];
+                if (lastEtag != etag) {
+                    lastEtag = etag;
+                    since = QDateTime::currentSecsSinceEpoch();
+                }
+                reply.headers.append({"Last-Modified", HttpDate(since)});
+                // An entity tag asked for decides alone, as HTTP has it.
+                QDateTime asked =
+                    QLocale::c().toDateTime(QString::fromLatin1(ifModifiedSince), kHttpDate);
+                asked.setTimeZone(QTimeZone::utc());
+                unchanged = unchanged || (ifNoneMatch.isEmpty() && asked.isValid() &&
+                                          since <= asked.toSecsSinceEpoch());
+            }
+            if (unchanged) {
                 reply.status = 304;
                 reply.body.clear();
             }
         }
         QPointer<QTcpSocket> guarded(socket);
-        QTimer::singleShot(m_delay, this, [this, guarded, reply] {
+        QTimer::singleShot(m_delay, this, [this, guarded, reply, target] {
             --m_inFlight;
             if (!guarded)
                 return;
+            if (m_answered)
+                m_answered(reply.status, target);
             QByteArray out = "HTTP/1.1 " + QByteArray::number(reply.status) + " X\r\n";
             out += "Content-Type: application/geo+json\r\n";
             if (reply.length == -2)
@@ -399,12 +313,23 @@ private:
         });
     }
 
+    // "Thu, 24 Dec 2026 21:00:00 GMT".
+    static constexpr const char* kHttpDate = "ddd, dd MMM yyyy hh:mm:ss 'GMT'";
+    [[nodiscard]] static QByteArray HttpDate(qint64 secs) {
+        return QLocale::c()
+            .toString(QDateTime::fromSecsSinceEpoch(secs, QTimeZone::utc()),
+                      QLatin1String(kHttpDate))
+            .toLatin1();
+    }
+
     QTcpServer m_server;
     QString m_folder;
+    FakeAlertList m_alerts;
     QHash<QString, QString> m_stations;   // station id: whose fixture files it serves
-    QHash<QString, QString> m_zoneAlerts; // forecast zone: which alerts fixture it serves
+    QHash<QString, QByteArray> m_records; // station id: its record, when placed elsewhere
     QHash<QString, QString> m_files;      // request target: the fixture file that answers it
-    QStringList m_alertFiles;             // real lists of alerts, served with the zones' own
+    // /alerts/active targets: the ETag of the last answer and since when (s since the epoch)
+    QHash<QString, std::pair<QByteArray, qint64>> m_alertsChanged;
     QHash<QString, std::deque<Reply>> m_scripts;
     QHash<QTcpSocket*, QByteArray> m_buffers;
     QHash<QString, int> m_perTarget;
@@ -412,6 +337,7 @@ private:
     QList<QByteArray> m_userAgents;
     QByteArray m_cacheControl;
     std::function<QByteArray(QByteArray)> m_fixtureEdit;
+    std::function<void(int, const QString&)> m_answered;
     std::chrono::milliseconds m_delay{0};
     QElapsedTimer m_clock = [] {
         QElapsedTimer t;

@@ -1,7 +1,15 @@
-// The local fake of the weather API as a program, for checking scripts offline: every
-// station of the station-id list answers with the Springfield fixtures of tests/data/gateway
-// (zone ILZ051, its forecast and a special weather statement). Prints its base URL, then
-// serves until killed.
+// The local fake of the weather API as a program, for checking scripts offline and for
+// benches: every station of the station-id list answers with the Springfield fixtures of
+// tests/data/gateway (its observation, the zone forecast and a special weather statement),
+// each in zones of its own state (the city list beside the station-id list says which): by
+// the order of their codes, the n-th station of Colorado in forecast and fire-weather zone
+// COZ00n and county COC(2n-1), at a made-up point of its own, half a degree or more from any
+// other station's. GET /stations/ID gives a station's codes and point. A code the city list
+// lacks stays in Springfield's zones. Prints its base URL, then serves until killed.
+//
+// --alerts-dir DIR: every DIR/*.json is one alert (a Feature of /alerts/active's list), read
+// again on each request, so one moved in is in the next answer. --request-log FILE: a line
+// per reply as it goes out, "<ms since the epoch> <status> <target>".
 //
 // The fixtures are a moment of their own (3 PM in Springfield on Thursday 24 December 2026).
 // Served as they are, a gateway running on the real clock would find their observation in
@@ -9,14 +17,19 @@
 // such afternoon that has begun, and every weekday name with it: the forecast's period
 // names stay true to their dates and the observation is less than a day old.
 //
-//   cirrovane-fake-weather-api STATIONS_FILE [DELAY_MS]
+//   cirrovane-fake-weather-api STATIONS_FILE [DELAY_MS] [--alerts-dir DIR] [--request-log FILE]
 
 #include "FakeWeatherApi.h"
+#include "LocationsFile.h"
+#include "StateInfo.h"
 #include "StationIds.h"
 
+#include <QCommandLineParser>
 #include <QCoreApplication>
+#include <QFileInfo>
 #include <QRegularExpression>
 #include <cstdio>
+#include <map>
 
 namespace {
 
@@ -61,21 +74,81 @@ QByteArray MoveDays(QByteArray body) {
     return out.toUtf8();
 }
 
+// The state of each station code, as the city list says; empty when there is no list.
+std::map<QString, QString> StatesOf(const QString& locationsPath) {
+    QFile file(locationsPath);
+    std::map<QString, QString> states;
+    if (!file.open(QIODevice::ReadOnly))
+        return states;
+    for (const auto& city : cirrovane::ReadLocations(file.readAll().toStdString()))
+        states[QString::fromStdString(city.key)] =
+            QString::fromStdString(cirrovane::layout::LookupState(city.state).abbreviation);
+    return states;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
-    const QStringList args = QCoreApplication::arguments();
-    QFile ids(args.value(1));
-    if (!ids.open(QIODevice::ReadOnly)) {
-        std::fprintf(stderr, "usage: cirrovane-fake-weather-api STATIONS_FILE [DELAY_MS]\n");
+    QCommandLineParser parser;
+    const QCommandLineOption alertsDir(QStringLiteral("alerts-dir"), QString(),
+                                       QStringLiteral("DIR"));
+    const QCommandLineOption requestLog(QStringLiteral("request-log"), QString(),
+                                        QStringLiteral("FILE"));
+    parser.addOptions({alertsDir, requestLog});
+    const bool parsed = parser.parse(QCoreApplication::arguments());
+    const QStringList args = parser.positionalArguments();
+    QFile ids(args.value(0));
+    if (!parsed || !ids.open(QIODevice::ReadOnly)) {
+        std::fprintf(stderr, "usage: cirrovane-fake-weather-api STATIONS_FILE [DELAY_MS] "
+                             "[--alerts-dir DIR] [--request-log FILE]\n");
+        return 2;
+    }
+    QFile log(parser.value(requestLog));
+    if (parser.isSet(requestLog) && !log.open(QIODevice::WriteOnly | QIODevice::Append)) {
+        std::fprintf(stderr, "cirrovane-fake-weather-api: cannot write %s\n",
+                     qPrintable(log.fileName()));
         return 2;
     }
     FakeWeatherApi api(QStringLiteral(CIRROVANE_TEST_DATA "/gateway"));
-    api.setDelay(std::chrono::milliseconds(args.value(2).toInt()));
+    api.setDelay(std::chrono::milliseconds(args.value(1).toInt()));
     api.setFixtureEdit(MoveDays);
-    for (const QString& id : cirrovane::gateway::ReadStationIds(ids.readAll()))
-        api.serveStation(id, QStringLiteral("special"), QStringLiteral("KSPI"));
+    if (parser.isSet(alertsDir))
+        api.serveAlertsFolder(parser.value(alertsDir));
+    if (log.isOpen())
+        api.setAnswered([&log](int status, const QString& target) {
+            log.write(QByteArray::number(QDateTime::currentMSecsSinceEpoch()) + ' ' +
+                      QByteArray::number(status) + ' ' + target.toLatin1() + '\n');
+            log.flush();
+        });
+
+    const std::map<QString, QString> states = StatesOf(
+        QFileInfo(ids.fileName()).dir().filePath(QStringLiteral("CirrovaneLocations.txt")));
+    const QHash<QString, QString> stationIds = cirrovane::gateway::ReadStationIds(ids.readAll());
+    QStringList codes = stationIds.keys();
+    codes.sort(); // the same zones and points every run
+    std::map<QString, int> inState;
+    int placed = 0;
+    for (const QString& code : codes) {
+        const auto state = states.find(code);
+        if (state == states.end()) {
+            // Not in the city list: Springfield's own record.
+            api.serveStation(stationIds[code], QStringLiteral("special"), QStringLiteral("KSPI"));
+            continue;
+        }
+        const int n = ++inState[state->second];
+        const QString st = state->second;
+        FakeWeatherApi::Place place;
+        place.forecastZone = st + QStringLiteral("Z%1").arg(n, 3, 10, QLatin1Char('0'));
+        place.county = st + QStringLiteral("C%1").arg(2 * n - 1, 3, 10, QLatin1Char('0'));
+        place.fireWeatherZone = place.forecastZone;
+        // Rows of 30 points half a degree apart.
+        place.latitude = 25.0 + (placed / 30) * 0.5;
+        place.longitude = -125.0 + (placed % 30) * 0.5;
+        ++placed;
+        api.serveStation(stationIds[code], QStringLiteral("special"), QStringLiteral("KSPI"),
+                         place);
+    }
     std::printf("%s\n", qPrintable(api.baseUrl()));
     std::fflush(stdout);
     return QCoreApplication::exec();

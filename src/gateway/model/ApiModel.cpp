@@ -312,6 +312,7 @@ Parsed<std::vector<Alert>> ReadAlerts(const QJsonDocument& reply) {
         alert.zones.removeDuplicates();
         alert.area = Rings(feature.toObject().value("geometry").toObject());
         alert.event = p.value("event").toString();
+        alert.sent = p.value("sent").toString().trimmed();
         alert.headline = p.value("headline").toString();
         alert.description = p.value("description").toString();
         alert.instruction = p.value("instruction").toString();

@@ -100,6 +100,9 @@ struct Alert {
     // Its polygon's rings (a MultiPolygon's rings all together); empty when it has none.
     std::vector<Ring> area;
     QString event; // "Winter Storm Warning"
+    // When the message was sent, as the service gives it ("2025-11-25T16:20:00-06:00"): for
+    // the journal, never read as a time.
+    QString sent;
     QString headline;
     QString description;
     QString instruction;

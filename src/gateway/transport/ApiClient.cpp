@@ -79,9 +79,9 @@ void ApiClient::openCache() {
     m_network.setCache(m_cache);
 }
 
-void ApiClient::get(const QString& path, Callback done) {
+void ApiClient::get(const QString& path, Callback done, Freshness freshness) {
     const QString base = m_settings.base.toString(QUrl::StripTrailingSlash);
-    m_queue.push_back({QUrl(base + path), std::move(done), 0});
+    m_queue.push_back({QUrl(base + path), std::move(done), 0, freshness});
     pump();
 }
 
@@ -94,7 +94,7 @@ void ApiClient::pump() {
 }
 
 bool ApiClient::answerFromCache(const Job& job) {
-    if (!m_cache || !m_cache->isFresh(job.url))
+    if (job.freshness == Freshness::AskAgain || !m_cache || !m_cache->isFresh(job.url))
         return false;
     const std::unique_ptr<QIODevice> stored(m_cache->data(job.url));
     if (!stored)

@@ -75,8 +75,12 @@ public:
     // the whole reply. Such a problem is logged once, not every pass.
     void openCache();
 
+    // Whether a fresh cache entry answers, or the service is asked all the same (with the
+    // entry's validators, so an unchanged reply costs a 304).
+    enum class Freshness { AsStored, AskAgain };
+
     // `path` is relative to the base URL: "/stations/KSPI". The callback runs once, later.
-    void get(const QString& path, Callback done);
+    void get(const QString& path, Callback done, Freshness freshness = Freshness::AsStored);
 
     // Requests that went out to the service (retries included; answers from a fresh cache
     // entry are not requests) and body bytes it sent, since construction.
@@ -88,6 +92,7 @@ private:
         QUrl url;
         Callback done;
         int attempt = 0;
+        Freshness freshness = Freshness::AsStored;
     };
     struct Receiving;
 

@@ -1,0 +1,151 @@
+#include "BackgroundUpdates.h"
+
+#include "ChosenCities.h"
+#include "Clock.h"
+#include "ForecastSections.h"
+#include "QuietUpdate.h"
+#include "RefreshScheduler.h"
+#include "ReportFetch.h"
+#include "SettingsStore.h"
+#include "StatementNotice.h"
+#include "StatusText.h"
+#include "TrayService.h"
+
+#include <utility>
+
+BackgroundUpdates::BackgroundUpdates(ReportFetch& fetch, ChosenCities& cities,
+                                     RefreshScheduler& scheduler, const Clock& clock,
+                                     const SettingsStore& settings, TrayService& tray)
+    : m_fetch(fetch), m_cities(cities), m_scheduler(scheduler), m_clock(clock),
+      m_settings(settings), m_tray(tray) {
+    connect(&m_scheduler, &RefreshScheduler::due, this, &BackgroundUpdates::refreshByItself);
+    connect(&m_scheduler, &RefreshScheduler::watchDue, this, &BackgroundUpdates::watchReports);
+    m_tray.onMessageClicked = [this] { emit statementOpened(m_trayMessageCode); };
+}
+
+BackgroundUpdates::~BackgroundUpdates() {
+    m_tray.onMessageClicked = nullptr;
+}
+
+void BackgroundUpdates::takeOver() {
+    m_watching = false;
+    ++m_cycle;
+}
+
+bool BackgroundUpdates::holdStamp(const QDateTime& when) {
+    if (m_watching)
+        m_watchStamp = when;
+    return m_watching;
+}
+
+bool BackgroundUpdates::sameReport(int slot, const std::string& report) {
+    m_sameReport = m_watching && report == m_cities[slot].report;
+    return m_sameReport;
+}
+
+void BackgroundUpdates::plan(bool everyRow) {
+    if (m_cities.count() == 0 || m_ended) {
+        m_scheduler.stop();
+        return;
+    }
+    m_scheduler.plan(everyRow, !m_cities.withoutReport().isEmpty());
+}
+
+void BackgroundUpdates::refreshByItself(bool everyRow) {
+    if (m_ended)
+        return;
+    const int cycle = m_cycle;
+    const QDateTime started = m_clock.now();
+    QuietUpdate update(
+        m_fetch, m_cities, [this, cycle] { return wanted(cycle); },
+        [this] { return m_scheduler.userBusy(); }, [this](int slot) { showNewerReport(slot); });
+    const QuietUpdate::Result result =
+        update.run(everyRow ? m_cities.chosen() : m_cities.withoutReport());
+    switch (result.end) {
+    case QuietUpdate::End::Abandoned:
+        return;
+    case QuietUpdate::End::ForUser:
+        m_scheduler.waitForUser();
+        return;
+    case QuietUpdate::End::Cancelled:
+    case QuietUpdate::End::Done:
+        emit rowsChecked();
+        plan(everyRow);
+        break;
+    }
+    if (!result.failed.isEmpty())
+        showRefreshFailure(result.failed, result.notReached, started);
+}
+
+void BackgroundUpdates::watchReports() {
+    if (m_ended)
+        return;
+    const int cycle = m_cycle;
+    m_watching = true;
+    QuietUpdate check(
+        m_fetch, m_cities, [this, cycle] { return wanted(cycle); },
+        [this] { return m_scheduler.userBusy(); },
+        [this](int slot) {
+            if (std::exchange(m_sameReport, false))
+                return;
+            emit stampChanged(m_watchStamp);
+            showNewerReport(slot);
+        });
+    const QuietUpdate::Result result = check.run(m_cities.chosen());
+    m_watching = false;
+    m_sameReport = false;
+    if (result.end == QuietUpdate::End::Done || result.end == QuietUpdate::End::Cancelled)
+        emit rowsChecked();
+}
+
+// A newer report replaces the row's reading and everything read from the old one.
+void BackgroundUpdates::showNewerReport(int slot) {
+    CityRecord& city = m_cities[slot];
+    const cirrovane::CurrentConditions record = cirrovane::ReadCurrentConditions(city.report);
+    city.forecastText = record.ForecastText;
+    city.statementText.clear();
+    emit newerReport(slot, record);
+    if (record.HasStatement)
+        noteStatement(slot, true);
+}
+
+// Statements are told apart by their text: one that changed (a new alert, an update of one)
+// is new. A statement seen once in a row, by a click or by itself, is never announced again
+// in this run, also when it goes away and comes back.
+void BackgroundUpdates::noteStatement(int slot, bool announce) {
+    const CityRecord& city = m_cities[slot];
+    const cirrovane::ForecastSections sections = cirrovane::ReadForecastSections(
+        city.forecastText, m_clock.now().date().dayOfWeek(), city.code.toStdString());
+    if (!sections.Statement)
+        return;
+    const QByteArray text = QByteArray::fromStdString(*sections.Statement);
+    QSet<QByteArray>& seen = m_seenStatements[city.code];
+    if (seen.contains(text))
+        return;
+    seen.insert(text);
+    if (announce && m_announcer &&
+        AnnouncingOn(m_settings.ReadSetting(QStringLiteral("AnnounceStatements"))))
+        m_announcer->announce(StatementAnnouncement(*sections.Statement, city.name), city.code);
+}
+
+void BackgroundUpdates::announceThrough(Announcer* announcer) {
+    if (m_announcer)
+        m_announcer->disconnect(this);
+    m_announcer = announcer;
+    if (!announcer)
+        return;
+    connect(announcer, &Announcer::opened, this, &BackgroundUpdates::statementOpened);
+    connect(announcer, &Announcer::unavailable, this,
+            [this](const Announcement& message, const QString& code) {
+                m_trayMessageCode = code;
+                m_tray.showMessage(message.summary, message.body, message.critical);
+            });
+}
+
+void BackgroundUpdates::showRefreshFailure(const QList<int>& failed, bool notReached,
+                                           const QDateTime& at) {
+    emit statusChanged(RefreshFailureText(
+        {notReached, int(failed.size()), m_cities[failed.first()].code, at,
+         m_cities.oldestReading(failed), m_scheduler.next(), m_scheduler.staleAfter()},
+        m_clock.now()));
+}
