@@ -64,7 +64,7 @@ mkdir -p "$work/alerts" "$work/staging" "$work/reports"
 : >"$work/requests.log"
 keep_logs() {
     mkdir -p "$keep"
-    cp "$work"/*.log "$work"/*.err "$work"/*.txt "$keep"/ 2>/dev/null || true
+    cp "$work"/*.log "$work"/*.err "$work"/*.txt "$work"/state/*.log "$keep"/ 2>/dev/null || true
 }
 [ -z "$keep" ] || on_exit keep_logs
 
@@ -76,16 +76,16 @@ stamp() {
     done
 }
 
-# stamped LOG COMMAND...: runs COMMAND with its standard output stamped line by line into LOG
-# and its errors in LOG.err; its pid is in $spawned. Standard input is the caller's.
+# stamped LOG INPUT COMMAND...: runs COMMAND reading INPUT, with its standard output stamped
+# line by line into LOG and its errors in LOG.err; its pid is in $spawned.
 stamped() {
-    local log=$1 fifo
-    shift
+    local log=$1 input=$2 fifo
+    shift 2
     fifo="$log.fifo"
     mkfifo "$fifo"
     stamp <"$fifo" >"$log" &
     on_exit stop_pid "$!"
-    "$@" >"$fifo" 2>"$log.err" &
+    "$@" <"$input" >"$fifo" 2>"$log.err" &
     spawned=$!
     on_exit stop_pid "$spawned"
 }
@@ -93,9 +93,9 @@ stamped() {
 running() { kill -0 "$1" 2>/dev/null; }
 
 note "Fake weather API"
-stamped "$work/api.log" "$build_dir/tests/mock/cirrovane-fake-weather-api" \
+stamped "$work/api.log" /dev/null "$build_dir/tests/mock/cirrovane-fake-weather-api" \
     "$repo/data/CirrovaneStations.txt" 50 --alerts-dir "$work/alerts" \
-    --request-log "$work/requests.log" </dev/null
+    --request-log "$work/requests.log"
 api_pid=$spawned
 await 10 grep -q . "$work/api.log" || {
     cat "$work/api.log.err" >&2
@@ -107,7 +107,7 @@ note "  at $api"
 note "cirrovane-gateway --every 10m${stations:+ --stations $stations}"
 gateway_args=(--out "$work/reports" --every 10m --api "$api" --contact bench@localhost)
 [ -z "$stations" ] || gateway_args+=(--stations "$stations")
-stamped "$work/gateway.log" "$build_dir/cirrovane-gateway" "${gateway_args[@]}" </dev/null
+stamped "$work/gateway.log" /dev/null "$build_dir/cirrovane-gateway" "${gateway_args[@]}"
 gateway_pid=$spawned
 # The first pass ends with its summary line.
 first_pass() { grep -q ' written [0-9]' "$work/gateway.log"; }
@@ -128,8 +128,9 @@ start_xvfb "$work" 1024x768x24 -dpi 96
 start_session_bus "$work"
 mkfifo "$work/notify.in"
 exec 7<>"$work/notify.in" # its input, held open: it ends with it
-stamped "$work/notifications.log" "$build_dir/tests/mock/cirrovane-fake-notifications" \
-    <"$work/notify.in"
+stamped "$work/notifications.log" "$work/notify.in" \
+    "$build_dir/tests/mock/cirrovane-fake-notifications"
+notify_pid=$spawned
 await 10 grep -q ' ready$' "$work/notifications.log" || {
     cat "$work/notifications.log.err" >&2
     die "the notification service did not start"
@@ -204,6 +205,7 @@ wait_collecting() {
         running "$api_pid" || die "the fake weather API ended"
         running "$gateway_pid" || die "the gateway ended"
         running "$app_pid" || die "Cirrovane ended"
+        running "$notify_pid" || die "the notification service ended"
     done
 }
 
