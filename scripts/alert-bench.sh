@@ -24,7 +24,7 @@
 # reached the desktop is taken off the list again, as a warning that ends is. Prints a table
 # of the ten and the median and worst against the targets (60 s and 120 s).
 #
-# Not part of scripts/test.sh: it takes about 15 minutes after the build.
+# Not part of scripts/test.sh: it takes about eleven minutes after the build.
 #
 # Environment: CIRROVANE_BENCH_DIR (build folder, default build-bench);
 # CIRROVANE_ALERT_BENCH_STATIONS (comma-separated city codes for the gateway; default every
