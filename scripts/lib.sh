@@ -78,22 +78,10 @@ await() {
     done
 }
 
-# scratch_dir is called as $(scratch_dir NAME), in a subshell whose clean-up steps would end
-# with it: the folders it makes are listed in a file, and the script removes them at its end.
-_scratch_list=$(mktemp "${TMPDIR:-/tmp}/cirrovane-scratch.XXXXXX")
-_remove_scratch() {
-    local dir
-    while IFS= read -r dir; do
-        rm -rf "$dir"
-    done <"$_scratch_list"
-    rm -f "$_scratch_list"
-}
-on_exit _remove_scratch
-
 scratch_dir() {
     local dir
     dir=$(mktemp -d "${TMPDIR:-/tmp}/cirrovane-$1.XXXXXX")
-    echo "$dir" >>"$_scratch_list"
+    on_exit rm -rf "$dir"
     echo "$dir"
 }
 
