@@ -58,7 +58,7 @@ note "Building Release in $build_dir"
 CIRROVANE_JOBS=${CIRROVANE_JOBS:-2} preset_build bench "$build_dir" cirrovane cirrovane-gateway \
     cirrovane-fake-weather-api cirrovane-fake-notifications >&2
 
-work=$(scratch_dir alert-bench)
+scratch_dir work alert-bench
 chmod 755 "$work" # the Gopher server may run as another user
 mkdir -p "$work/alerts" "$work/staging" "$work/reports"
 : >"$work/requests.log"

@@ -13,13 +13,21 @@
 #   5. cirrovane-gateway: a pass over every station against the local fake of the weather
 #      API with 50 ms added to each reply, against the floor requests x 50 ms / 4, and a
 #      second pass right after it; then 300 passes of one gateway, memory and open files.
+#   6. The gateway's alert watch as its service runs it (a pass every 10 minutes, the alerts
+#      every 30 s between), against the fake weather API program for every station: the
+#      requests a minute per state at rest and how many were answered 304, then warnings
+#      published at random moments and the time each takes to its station's report.
+#
+#   scripts/bench.sh [--alert-watch]    (--alert-watch: measure 6 alone, about 7 minutes)
 #
 # Environment: CIRROVANE_BENCH_DIR (build folder, default build-bench),
 # CIRROVANE_BENCH_STARTS (start-ups of each program, default 11),
 # CIRROVANE_BENCH_IDLE_RUNS (idle and memory runs, default 3),
 # CIRROVANE_BENCH_IDLE_SECONDS (default 60), CIRROVANE_BENCH_CYCLES (Update All cycles
 # per round, three rounds, default 20), CIRROVANE_BENCH_GATEWAY_RUNS (gateway runs of two
-# passes each, default 5). Takes about ten minutes after the build.
+# passes each, default 5), CIRROVANE_BENCH_WATCH_REST (seconds at rest, default 180),
+# CIRROVANE_BENCH_WARNINGS (warnings published, default 5). Takes about 17 minutes after the
+# build.
 set -euo pipefail
 
 source "$(dirname "$0")/lib.sh"
@@ -30,10 +38,14 @@ idle_runs=${CIRROVANE_BENCH_IDLE_RUNS:-3}
 idle_seconds=${CIRROVANE_BENCH_IDLE_SECONDS:-60}
 cycles=${CIRROVANE_BENCH_CYCLES:-20}
 gateway_runs=${CIRROVANE_BENCH_GATEWAY_RUNS:-5}
+watch_rest=${CIRROVANE_BENCH_WATCH_REST:-180}
+watch_warnings=${CIRROVANE_BENCH_WARNINGS:-5}
+watch_only=
+[ "${1:-}" != --alert-watch ] || watch_only=1
 silent_seconds=14 # of the 15 s reply deadline: the box that follows is not part of the wait
 codes=(SPI BOS PHX BUF DTW DEN)
 
-work=$(scratch_dir bench)
+scratch_dir work bench
 
 note() { echo "== $*" >&2; }
 
@@ -41,9 +53,15 @@ note "Installing what the build needs"
 bash "$repo/scripts/setup.sh" >&2
 
 note "Building Release in $build_dir"
-CIRROVANE_JOBS=2 preset_build bench "$build_dir" cirrovane cirrovane-bench-parsers \
-    cirrovane-bench-reports cirrovane-bench-gopher cirrovane-bench-floor cirrovane-bench-update \
-    cirrovane-bench-bare cirrovane-bench-launch cirrovane-bench-gateway >&2
+watch_targets=(cirrovane-gateway cirrovane-fake-weather-api cirrovane-bench-alert-watch)
+if [ -n "$watch_only" ]; then
+    CIRROVANE_JOBS=2 preset_build bench "$build_dir" "${watch_targets[@]}" >&2
+else
+    CIRROVANE_JOBS=2 preset_build bench "$build_dir" cirrovane cirrovane-bench-parsers \
+        cirrovane-bench-reports cirrovane-bench-gopher cirrovane-bench-floor \
+        cirrovane-bench-update cirrovane-bench-bare cirrovane-bench-launch \
+        cirrovane-bench-gateway "${watch_targets[@]}" >&2
+fi
 bin="$build_dir/bench"
 app="$build_dir/cirrovane"
 
@@ -55,6 +73,51 @@ median() {
 
 # The value of key=value lines from the launcher, one a run, into a file.
 keep() { sed -n "s/^$1=//p"; }
+verdict() { awk "BEGIN { print (($1) ? \"yes\" : \"**no**\") }"; }
+calc() { awk "BEGIN { printf \"$1\", $2 }"; }
+
+# Measure 6: runs the gateway and the fake weather API as programs, prints the table's rows and
+# leaves the figures behind them in watch_note.
+watch_note=
+alert_watch_rows() {
+    note "6. Alert watch: ${watch_rest} s at rest, then $watch_warnings warnings"
+    "$bin/cirrovane-bench-alert-watch" "$build_dir/cirrovane-gateway" \
+        "$build_dir/tests/mock/cirrovane-fake-weather-api" "$watch_rest" "$watch_warnings" \
+        >"$work/watch.kv" 2>"$work/watch.log" || die "the alert watch bench failed: $work/watch.log"
+    local states per busiest requests answered304 other median worst i
+    w() { keep "$1" <"$work/watch.kv"; }
+    states=$(w states)
+    per=$(w rest_per_state_per_min)
+    busiest=$(w rest_busiest_state_per_min)
+    requests=$(w rest_requests)
+    answered304=$(w rest_304)
+    other=$(w rest_other_requests)
+    median=$(w warning_median_s)
+    worst=$(w warning_worst_s)
+    echo "| Alert watch at rest, requests a minute per state, $states states, busiest state | $busiest | | | ≤ 2 | $(verdict "$busiest <= 2") |"
+    echo "| Alert watch at rest, requests answered 304 | $answered304 of $requests | | | all | $(verdict "$answered304 == $requests && $requests > 0") |"
+    echo "| Warning published to its report, median of $watch_warnings (s) | $median | | | ≤ 60 s | $(verdict "$median <= 60") |"
+    echo "| Warning published to its report, worst of $watch_warnings (s) | $worst | | | ≤ 60 s | $(verdict "$worst <= 60") |"
+    watch_note="Alert watch: ${watch_rest} s at rest after a first pass of $(w first_pass_s) s"
+    watch_note+=" over every station, $requests requests to the alerts ($per a minute per state"
+    watch_note+=" on average), $other to anything else; warnings:"
+    for i in $(seq "$watch_warnings"); do
+        watch_note+=" $(w "warning${i}_station") $(w "warning${i}_seconds") s;"
+    done
+    watch_note+=" $(w passes) pass(es) in all."
+}
+
+if [ -n "$watch_only" ]; then
+    echo
+    echo "| Measure | Cirrovane | Floor | Ratio | Target | Met |"
+    echo "|---|---:|---:|---:|---|---|"
+    alert_watch_rows
+    echo
+    echo "$watch_note"
+    echo "Machine: $(nproc) cores, $(sed -n 's/^model name[[:space:]]*: //p' /proc/cpuinfo | head -1)," \
+        "$(awk '/MemTotal/ { printf "%.1f GiB", $2 / 1048576 }' /proc/meminfo)."
+    exit 0
+fi
 
 load_before=$(cut -d' ' -f1-3 /proc/loadavg)
 
@@ -157,11 +220,10 @@ for _ in $(seq "$gateway_runs"); do
     done
     gateway_stations=$(keep pass1_stations <"$work/gateway.kv")
 done
+alert_watch_rows >"$work/watch-rows.md"
 load_after=$(cut -d' ' -f1-3 /proc/loadavg)
 
 # ---- The table
-verdict() { awk "BEGIN { print (($1) ? \"yes\" : \"**no**\") }"; }
-calc() { awk "BEGIN { printf \"$1\", $2 }"; }
 # The median of a file's numbers divided by a scale, in a printf format.
 scaled() { calc "$3" "$(median <"$1") / $2"; }
 
@@ -220,6 +282,7 @@ bytes1=$(gw pass1_bytes)
 bytes2=$(gw pass2_bytes)
 pct=$(calc "%.1f" "$bytes2 / $bytes1 * 100")
 echo "| Gateway second pass, bytes read | $bytes2 | $bytes1 (first pass) | $pct % | < 10 % | $(verdict "$bytes2 < $bytes1 / 10") |"
+cat "$work/watch-rows.md"
 echo
 echo "Medians: readers over 10 repetitions (CPU time); Update All over $((3 * cycles)) cycles" \
     "(three rounds, floor and window taking turns); start-up over $starts starts of each;" \
@@ -239,6 +302,7 @@ echo "Gateway, medians of $gateway_runs runs: $(gw pass1_requests) requests on t
     "$(scaled "$work/gateway-many_pass10_rss_kib" 1024 %.1f) MiB after the tenth," \
     "$(scaled "$work/gateway-many_pass_last_rss_kib" 1024 %.1f) MiB after the last;" \
     "open files $(gw many_pass10_open_files) and $(gw many_pass_last_open_files)."
+echo "$watch_note"
 echo "Widgets: $app_widgets in the main window, $bare_widgets in the bare window ($mix)."
 echo "Machine: $(nproc) cores, $(sed -n 's/^model name[[:space:]]*: //p' /proc/cpuinfo | head -1)," \
     "$(awk '/MemTotal/ { printf "%.1f GiB", $2 / 1048576 }' /proc/meminfo);" \

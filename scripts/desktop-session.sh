@@ -28,7 +28,7 @@ source "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
 build_dir=${CIRROVANE_BUILD_DIR:-$repo/build}
 [[ "$build_dir" = /* ]] || build_dir="$repo/$build_dir"
 
-work=$(scratch_dir session)
+scratch_dir work session
 chmod 755 "$work" # the server may run as another user
 app_pid=""
 main=""

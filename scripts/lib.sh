@@ -9,7 +9,8 @@
 #   stop_pid PID...               ends each process and reaps it
 #   die MESSAGE                   prints "script: MESSAGE" and exits 1
 #   await SECONDS COMMAND...      runs COMMAND every 0.1 s until it succeeds; 1 after SECONDS
-#   scratch_dir NAME              a new folder under TMPDIR, removed on exit; prints its path
+#   scratch_dir VAR NAME          a new folder under TMPDIR, removed on exit; its path goes
+#                                 into VAR (not printed: a $(...) would lose the removal)
 #   start_xvfb DIR SCREEN [ARG...] starts Xvfb (SCREEN as WIDTHxHEIGHTxDEPTH) on a display it
 #                                 picks itself (-displayfd, never one found free by looking),
 #                                 waits until it answers and exports DISPLAY
@@ -79,10 +80,10 @@ await() {
 }
 
 scratch_dir() {
-    local dir
-    dir=$(mktemp -d "${TMPDIR:-/tmp}/cirrovane-$1.XXXXXX")
-    on_exit rm -rf "$dir"
-    echo "$dir"
+    local made
+    made=$(mktemp -d "${TMPDIR:-/tmp}/cirrovane-$2.XXXXXX")
+    on_exit rm -rf "$made"
+    printf -v "$1" '%s' "$made"
 }
 
 start_xvfb() {

@@ -67,7 +67,7 @@ source "$(dirname "$0")/lib.sh"
 build_dir=${CIRROVANE_BUILD_DIR:-$repo/build}
 [[ "$build_dir" = /* ]] || build_dir="$repo/$build_dir"
 
-work=$(scratch_dir run)
+scratch_dir work run
 # The server may run as another user than the owner of the temp folder.
 chmod 755 "$work"
 

@@ -60,7 +60,7 @@ as_user() {
 }
 server_as_user() {
     local dir user
-    dir=$(scratch_dir server-user)
+    scratch_dir dir server-user
     user=$(as_user id -un)
     build-test/tools/samplegen/cirrovane-samplegen --locations data/CirrovaneLocations.txt \
         --out "$dir/gopher" >/dev/null

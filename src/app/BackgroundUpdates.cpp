@@ -144,8 +144,9 @@ void BackgroundUpdates::announceThrough(Announcer* announcer) {
 
 void BackgroundUpdates::showRefreshFailure(const QList<int>& failed, bool notReached,
                                            const QDateTime& at) {
-    emit statusChanged(RefreshFailureText(
-        {notReached, int(failed.size()), m_cities[failed.first()].code, at,
-         m_cities.oldestReading(failed), m_scheduler.next(), m_scheduler.staleAfter()},
-        m_clock.now()));
+    emit statusChanged(
+        RefreshFailureText({notReached, int(failed.size()), m_cities[failed.first()].code, at,
+                            m_cities.oldestReading(failed, m_clock.now(), m_clock.sinceBoot()),
+                            m_scheduler.next(), m_scheduler.staleAfter()},
+                           m_clock.now()));
 }

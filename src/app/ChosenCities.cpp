@@ -4,6 +4,7 @@
 #include "CityList.h"
 
 #include <algorithm>
+#include <optional>
 #include <utility>
 
 void ChosenCities::load(const SettingsStore& settings) {
@@ -17,10 +18,12 @@ void ChosenCities::load(const SettingsStore& settings) {
     }
 }
 
-void ChosenCities::store(int slot, std::string report, const QDateTime& at) {
+void ChosenCities::store(int slot, std::string report, const QDateTime& at,
+                         std::chrono::milliseconds sinceBoot) {
     CityRecord& record = m_records[size_t(slot)];
     record.report = std::move(report);
     record.readAt = at;
+    record.readSinceBoot = sinceBoot;
 }
 
 QList<int> ChosenCities::chosen() const {
@@ -38,12 +41,15 @@ QList<int> ChosenCities::withoutReport() const {
     return rows;
 }
 
-QDateTime ChosenCities::oldestReading(const QList<int>& rows) const {
-    QDateTime oldest;
+QDateTime ChosenCities::oldestReading(const QList<int>& rows, const QDateTime& now,
+                                      std::chrono::milliseconds sinceBoot) const {
+    std::optional<std::chrono::milliseconds> oldest;
     for (const int slot : rows) {
-        const QDateTime& readAt = m_records[size_t(slot)].readAt;
-        if (readAt.isValid() && (!oldest.isValid() || readAt < oldest))
-            oldest = readAt;
+        const CityRecord& record = m_records[size_t(slot)];
+        if (record.readAt.isValid() && (!oldest || record.readSinceBoot < *oldest))
+            oldest = record.readSinceBoot;
     }
-    return oldest;
+    if (!oldest)
+        return {};
+    return now.addMSecs(-(sinceBoot - *oldest).count());
 }

@@ -4,6 +4,7 @@
 #include <QList>
 #include <QString>
 #include <array>
+#include <chrono>
 #include <string>
 
 class SettingsStore;
@@ -14,9 +15,11 @@ struct CityRecord {
     QString name;              // as the city's entry names it; the row shows it until a report
     QString code;              // the station code the request asks for
     std::string report;        // the server's reply, exactly as received
-    QDateTime readAt;          // when the report came in, for what is shown
+    QDateTime readAt;          // when the report came in, on the wall clock as it read then
     std::string forecastText;  // the report after its observation line, once parsed
     std::string statementText; // the statement cut from the forecast text, once extracted
+    // The moment of readAt on Clock::sinceBoot(), which no setting of the wall clock moves.
+    std::chrono::milliseconds readSinceBoot{};
 };
 
 // The chosen cities, one record a slot, in the order of the stored list.
@@ -31,14 +34,19 @@ public:
     [[nodiscard]] CityRecord& operator[](int slot) { return m_records[size_t(slot)]; }
     [[nodiscard]] const CityRecord& operator[](int slot) const { return m_records[size_t(slot)]; }
 
-    // Keeps a reply as the slot's report, read at `at`.
-    void store(int slot, std::string report, const QDateTime& at);
+    // Keeps a reply as the slot's report, read at `at` on the wall clock and `sinceBoot` on
+    // the clock that counts from the system's start.
+    void store(int slot, std::string report, const QDateTime& at,
+               std::chrono::milliseconds sinceBoot);
     // The chosen slots, in order.
     [[nodiscard]] QList<int> chosen() const;
     // The chosen slots that hold no report, in order.
     [[nodiscard]] QList<int> withoutReport() const;
-    // The earliest time a report of the slots `rows` was read; invalid when none of them has one.
-    [[nodiscard]] QDateTime oldestReading(const QList<int>& rows) const;
+    // The earliest time a report of the slots `rows` was read, on the wall clock as it reads
+    // `now` (with `sinceBoot` on the clock since the start); invalid when none of them has one.
+    // The wall clock may have been set since: that changes the time shown, never the age.
+    [[nodiscard]] QDateTime oldestReading(const QList<int>& rows, const QDateTime& now,
+                                          std::chrono::milliseconds sinceBoot) const;
 
 private:
     std::array<CityRecord, kMax> m_records;

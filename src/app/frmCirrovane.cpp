@@ -337,9 +337,10 @@ void frmCirrovane::handOverToTray() {
     if (!m_tray)
         m_tray = new frmTrayIcon(m_services.tray);
     m_tray->setWindowIcon(windowIcon());
+    const QDateTime now = m_services.clock.now();
     m_tray->setWindowTitle(TrayTip(m_rows[0]->lblCurrent->text(), m_rows[0]->lblTemp->text(),
-                                   m_cities[0].readAt, m_services.clock.now(),
-                                   m_updates.staleAfter()));
+                                   m_cities.oldestReading({0}, now, m_services.clock.sinceBoot()),
+                                   now, m_updates.staleAfter()));
     m_tray->SetCallback(this);
     m_tray->Update(true);
 }
@@ -397,7 +398,7 @@ void frmCirrovane::clearViewButton(int optionIndex) {
 
 void frmCirrovane::storeReport(int slot, const std::string& report) {
     if (!m_background->sameReport(slot, report))
-        m_cities.store(slot, report, m_services.clock.now());
+        m_cities.store(slot, report, m_services.clock.now(), m_services.clock.sinceBoot());
 }
 
 // A newer report that came by itself: only a statement the row did not show before sounds

@@ -35,7 +35,9 @@ AlertWatch::AlertWatch(ApiClient& api, std::vector<PassStation> stations,
                        QObject* parent)
     : QObject(parent), m_api(api), m_stations(std::move(stations)), m_readings(readings),
       m_shown(shown), m_reportDir(std::move(reportDir)), m_now(std::move(now)) {
-    // Qt's timers run on the monotonic clock: a change of the wall clock moves no poll.
+    // Qt's timers run on the monotonic clock: a change of the wall clock moves no poll. A
+    // precise one never fires early, so the service is asked no more often than the interval.
+    m_timer.setTimerType(Qt::PreciseTimer);
     m_timer.setInterval(interval);
     connect(&m_timer, &QTimer::timeout, this, &AlertWatch::poll);
 }
@@ -103,18 +105,19 @@ void AlertWatch::take(const QString& area, const std::vector<std::size_t>& membe
         const auto before = m_shown.find(station.place.code);
         if (before != m_shown.end() && before->second.sameStatement(report.statements))
             continue;
-        if (!report.text) {
-            qCWarning(lcGateway).noquote()
-                << station.place.code << "alerts changed, report kept:" << report.reason;
-            continue;
-        }
         const ReportWrite written =
-            WriteReportFile(ReportFilePath(m_reportDir, station.place.code), *report.text);
+            report.text
+                ? WriteReportFile(ReportFilePath(m_reportDir, station.place.code), *report.text)
+                : ReportWrite{WriteResult::Failed, report.reason};
         if (written.result == WriteResult::Failed) {
-            qCWarning(lcGateway).noquote()
-                << station.place.code << "alerts changed, report kept:" << written.reason;
+            // Tried again at every poll: told once, and again when the reason changes.
+            if (m_kept.value(station.place.code) != written.reason)
+                qCWarning(lcGateway).noquote()
+                    << station.place.code << "alerts changed, report kept:" << written.reason;
+            m_kept.insert(station.place.code, written.reason);
             continue;
         }
+        m_kept.remove(station.place.code);
         tell(station.place.code, before == m_shown.end() ? StatementSection{} : before->second,
              report.statements);
         m_shown[station.place.code] = std::move(report.statements);

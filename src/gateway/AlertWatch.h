@@ -2,13 +2,13 @@
 // The active alerts watched between passes, so a warning reaches its report within a minute
 // of its issue rather than at the next pass.
 //
-// A poll asks once for each state the stations stand in (`/alerts/active?area=IL`); the reply
-// cache makes it a conditional request, which the service answers with a 304 while nothing
-// changed. Each station of the state a pass has read takes the list into its record, and when
-// the statement section that report would now have is not the one of its report in place,
-// the report is composed again from the record and put in place. Every other report stays as
-// it is. A request that fails follows the client's retry table and then leaves the stations
-// with the alerts they had.
+// A poll asks once for each state the stations stand in (`/alerts/active?area=IL`), even
+// while the cached list is fresh; the reply cache makes it a conditional request, which the
+// service answers with a 304 while nothing changed. Each station of the state a pass has read
+// takes the list into its record, and when the statement section that report would now have
+// is not the one of its report in place, the report is composed again from the record and put
+// in place. Every other report stays as it is. A request that fails follows the client's
+// retry table and then leaves the stations with the alerts they had.
 //
 // The gateway stops the watch during a pass, which reads the alerts itself, and starts it
 // again after: a poll never runs beside a pass.
@@ -18,6 +18,7 @@
 #include "ReportComposer.h"
 #include "StationReadings.h"
 
+#include <QHash>
 #include <QObject>
 #include <QSet>
 #include <QTimer>
@@ -69,7 +70,8 @@ private:
     std::function<QDateTime()> m_now;
     QTimer m_timer;
     std::size_t m_pending = 0;
-    QSet<QString> m_failing; // the areas whose last poll failed, so a failure is logged once
+    QSet<QString> m_failing;        // the areas whose last poll failed, so a failure is logged once
+    QHash<QString, QString> m_kept; // why a station's report could not be rewritten, by code
 };
 
 } // namespace cirrovane::gateway

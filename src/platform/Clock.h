@@ -3,6 +3,7 @@
 #include <QDateTime>
 #include <QDeadlineTimer>
 #include <chrono>
+#include <ctime>
 
 // The local clock, behind a seam so tests can fix "today" and "now" and move time on.
 class Clock {
@@ -13,6 +14,9 @@ public:
     // Time that only runs forward, whatever the wall clock is set to, from an arbitrary zero:
     // for planning. Like Qt's timers it stands still while the system sleeps.
     [[nodiscard]] virtual std::chrono::milliseconds monotonic() const = 0;
+    // Time since the system started, its sleeps included, which no setting of the wall clock
+    // moves: for how old a reading is.
+    [[nodiscard]] virtual std::chrono::milliseconds sinceBoot() const = 0;
 };
 
 class SystemClock final : public Clock {
@@ -20,5 +24,12 @@ public:
     [[nodiscard]] QDateTime now() const override { return QDateTime::currentDateTime(); }
     [[nodiscard]] std::chrono::milliseconds monotonic() const override {
         return std::chrono::milliseconds(QDeadlineTimer::current().deadline());
+    }
+    [[nodiscard]] std::chrono::milliseconds sinceBoot() const override {
+        timespec t{};
+        clock_gettime(CLOCK_BOOTTIME, &t);
+        return std::chrono::seconds(t.tv_sec) +
+               std::chrono::duration_cast<std::chrono::milliseconds>(
+                   std::chrono::nanoseconds(t.tv_nsec));
     }
 };

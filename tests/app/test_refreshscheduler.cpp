@@ -52,6 +52,8 @@ private slots:
     void startsBeforeTheReportsAreThere();
     void wallClockSet_data();
     void wallClockSet();
+    void ageOfReadings_data();
+    void ageOfReadings();
     void updatesOnWake_data();
     void updatesOnWake();
     void watchBringsStatements();
@@ -342,6 +344,47 @@ void TestRefreshScheduler::wallClockSet() {
     QVERIFY(f.letRefreshComeDue());
     QCOMPARE(::status(f), status);
     QCOMPARE(f.refreshTimer.delay, std::optional<std::chrono::milliseconds>(10min));
+}
+
+// How old a reading is does not follow the wall clock: set forward by hours it does not make
+// a reading just taken old, set back it does not make one taken hours ago fresh. A sleep
+// does count. The reading's time is shown on the wall clock as it reads now.
+void TestRefreshScheduler::ageOfReadings_data() {
+    QTest::addColumn<int>("shift");   // the wall clock set by, in minutes
+    QTest::addColumn<int>("asleep");  // then the system asleep for, in minutes
+    QTest::addColumn<int>("waiting"); // then time passing before the next update, in minutes
+    QTest::addColumn<QString>("status");
+    QTest::addColumn<QString>("tip");
+    QTest::newRow("forward 5 h") << 300 << 0 << 0
+                                 << "Server not reached at 2:40 PM; readings from 2:30 PM"
+                                 << "modify Light snow, 40";
+    QTest::newRow("back 3 h, then 2 h 40 min")
+        << -180 << 0 << 150 << "Server not reached; readings from 6:30 AM, 2 h old"
+        << "modify Light snow, 40; readings from 6:30 AM, 2 h old";
+    QTest::newRow("asleep 8 h") << 0 << 480 << 0
+                                << "Server not reached; readings from 9:30 AM, 8 h old"
+                                << "modify Light snow, 40; readings from 9:30 AM, 8 h old";
+}
+
+void TestRefreshScheduler::ageOfReadings() {
+    QFETCH(int, shift);
+    QFETCH(int, asleep);
+    QFETCH(int, waiting);
+    QFETCH(QString, status);
+    QFETCH(QString, tip);
+    MainWindowFixture f(kTwoCities);
+    f.server.replyFor = [](const QByteArray& code) { return report(code, 40); };
+    f.window->RefreshCities();
+    f.server.stopListening();
+    f.clock.time = f.clock.time.addSecs(shift * 60);
+    if (asleep != 0) {
+        f.clock.sleep(std::chrono::minutes(asleep));
+        emit f.wake.woke();
+    }
+    f.clock.advance(std::chrono::minutes(waiting));
+    QVERIFY(f.letRefreshComeDue());
+    QCOMPARE(::status(f), status);
+    QCOMPARE(f.tray.calls.last(), tip);
 }
 
 // After a resume from sleep, or once the network is back, every row is updated within

@@ -2,6 +2,8 @@
 // --live and the package test meet warnings as they are really filed: the nation's alerts of
 // 3 September 2019 and the Tornado Watch 641 series (tests/data/gateway/real), queried by
 // zone, state, point, message type and status; a parameter the service does not know is a 400.
+// A list that has not changed is a 304, asked by its ETag or by its date alone; an alert moved
+// into the alerts folder is in the next answer.
 
 #include "FakeWeatherApi.h"
 #include "GatewayTestSupport.h"
@@ -10,6 +12,7 @@
 #include <QJsonArray>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
+#include <QTemporaryDir>
 #include <QTest>
 
 using namespace gateway_test;
@@ -19,7 +22,31 @@ class TestFakeWeatherApi : public QObject {
 private slots:
     void activeAlertsAsTheServiceFilesThem_data();
     void activeAlertsAsTheServiceFilesThem();
+    void unchangedListsAreNotModified();
 };
+
+namespace {
+
+QNetworkReply* Get(QNetworkAccessManager& network, const QString& url,
+                   const QByteArray& header = {}, const QByteArray& value = {}) {
+    QNetworkRequest request{QUrl(url)};
+    request.setAttribute(QNetworkRequest::CacheLoadControlAttribute,
+                         QNetworkRequest::AlwaysNetwork);
+    if (!header.isEmpty())
+        request.setRawHeader(header, value);
+    QNetworkReply* reply = network.get(request);
+    QEventLoop loop;
+    QObject::connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
+    loop.exec();
+    reply->deleteLater();
+    return reply;
+}
+
+int Status(QNetworkReply* reply) {
+    return reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+}
+
+} // namespace
 
 void TestFakeWeatherApi::activeAlertsAsTheServiceFilesThem_data() {
     QTest::addColumn<QString>("query");
@@ -55,6 +82,38 @@ void TestFakeWeatherApi::activeAlertsAsTheServiceFilesThem() {
     else
         QCOMPARE(body["status"].toInt(), status);
     reply->deleteLater();
+}
+
+void TestFakeWeatherApi::unchangedListsAreNotModified() {
+    QTemporaryDir alerts;
+    FakeWeatherApi api(kData);
+    api.serveStation("KSPI", "special");
+    api.serveAlertsFolder(alerts.path());
+    QNetworkAccessManager network;
+    const QString url = api.baseUrl() + "/alerts/active?area=IL";
+    QNetworkReply* first = Get(network, url);
+    QCOMPARE(Status(first), 200);
+    const QByteArray etag = first->rawHeader("ETag");
+    const QByteArray date = first->rawHeader("Last-Modified");
+    QVERIFY(!etag.isEmpty() && !date.isEmpty());
+    QCOMPARE(Status(Get(network, url, "If-None-Match", etag)), 304);
+    QCOMPARE(Status(Get(network, url, "If-Modified-Since", date)), 304);
+
+    // The storm warning of the national list, as one alert of the folder.
+    const QJsonArray national = QJsonDocument::fromJson(ReadFile(
+        kData + "/real/alerts-basic-active-national-2019-09-03.json"))["features"]
+                                    .toArray();
+    const auto warning = std::find_if(national.begin(), national.end(), [](const QJsonValue& a) {
+        return a["properties"]["event"].toString() == "Severe Thunderstorm Warning";
+    });
+    QVERIFY(warning != national.end());
+    QFile file(alerts.filePath("svr.json"));
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(QJsonDocument(warning->toObject()).toJson());
+    file.close();
+    QNetworkReply* changed = Get(network, url, "If-None-Match", etag);
+    QCOMPARE(Status(changed), 200);
+    QCOMPARE(QJsonDocument::fromJson(changed->readAll())["features"].toArray().size(), 2);
 }
 
 QTEST_GUILESS_MAIN(TestFakeWeatherApi)

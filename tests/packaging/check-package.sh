@@ -19,7 +19,8 @@ build=$1
 here=$2
 report=$3
 
-work=$(realpath "$(scratch_dir package)")
+scratch_dir work package
+work=$(realpath "$work")
 
 fail() {
     echo "FAIL: $*" >&2
