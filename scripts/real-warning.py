@@ -119,7 +119,17 @@ def feature(args):
         props[key] = iso(now)
     for key in ("expires", "ends"):
         props[key] = iso(until)
-    props["parameters"]["eventEndingTime"] = [iso(until)]
+    params = props["parameters"]
+    params["eventEndingTime"] = [iso(until)]
+    utc = datetime.timezone.utc
+    params["VTEC"] = [re.sub(r"\.\d{6}T\d{4}Z-\d{6}T\d{4}Z/",
+                             f".{now.astimezone(utc):%y%m%dT%H%MZ}-{until.astimezone(utc):%y%m%dT%H%MZ}/",
+                             vtec) for vtec in params["VTEC"]]
+    seen = now - datetime.timedelta(minutes=1)
+    params["eventMotionDescription"] = [re.sub(
+        r"^\S+?\.\.\.(.*)\.\.\.[-0-9.]+,[-0-9.]+$",
+        lambda m: f"{seen.isoformat(timespec='milliseconds')}...{m.group(1)}...{lat:.2f},{lon:.2f}",
+        motion) for motion in params["eventMotionDescription"]]
     json.dump(alert, sys.stdout, indent=2)
     sys.stdout.write("\n")
 
