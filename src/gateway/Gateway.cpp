@@ -1,6 +1,7 @@
 #include "Gateway.h"
 
 #include "GatewayLog.h"
+#include "PassJournal.h"
 #include "ReportAddress.h"
 
 #include <utility>
@@ -30,7 +31,8 @@ QString ReportFolder() {
 } // namespace
 
 Gateway::Gateway(GatewayConfig config, QObject* parent)
-    : QObject(parent), m_contact(config.contact), m_api(SettingsFor(config)),
+    : QObject(parent), m_contact(config.contact), m_contactSetting(config.contactSetting),
+      m_api(SettingsFor(config)),
       m_lookup(m_api, config.outDir, QStringLiteral(".gateway-cache/stations")),
       m_pass(m_api, m_lookup, config.outDir + QLatin1Char('/') + ReportFolder(), config.stations,
              m_readings, m_shown, config.now) {
@@ -47,8 +49,10 @@ Gateway::Gateway(GatewayConfig config, QObject* parent)
         });
     }
     if (m_contact.isEmpty())
-        qCWarning(lcGateway) << "no contact address given (--contact): the weather service "
-                                "asks for one in the User-Agent of every request";
+        qCWarning(lcGateway).noquote()
+            << QStringLiteral("no contact address given (%1): the weather service asks for one "
+                              "in the User-Agent of every request")
+                   .arg(m_contactSetting);
 }
 
 void Gateway::startPass() {
@@ -69,6 +73,8 @@ void Gateway::beginPass() {
 }
 
 void Gateway::endPass() {
+    m_details = PassDetails(m_lastOutcomes, m_pass.outcomes(), m_pass.stale());
+    m_lastOutcomes = m_pass.outcomes();
     if (m_watch)
         m_watch->start();
     emit passFinished();
@@ -80,9 +86,9 @@ const StationReadings* Gateway::readings(const QString& code) const {
 }
 
 QString Gateway::summary() const {
-    QString line = PassSummary(m_pass.outcomes());
+    QString line = PassSummary(m_pass.outcomes(), m_pass.stale());
     if (m_contact.isEmpty())
-        line += QStringLiteral("; no contact address given (--contact)");
+        line += QStringLiteral("; no contact address given (%1)").arg(m_contactSetting);
     return line;
 }
 

@@ -26,6 +26,9 @@ struct GatewayConfig {
     QString outDir;
     QUrl api;
     QString contact; // sent in the User-Agent; empty when none was given
+    // Where the reader of the journal sets the contact: the option for a command line, the
+    // settings file's line for the service.
+    QString contactSetting = QStringLiteral("--contact");
     std::vector<PassStation> stations;
     std::function<QDateTime()> now = [] { return QDateTime::currentDateTimeUtc(); };
     ApiLimits limits;
@@ -47,6 +50,9 @@ public:
     // The last pass's summary line, without its time: PassSummary, and the missing contact
     // address when there is none.
     [[nodiscard]] QString summary() const;
+    // The last pass's lines of news, one a station at most (PassDetails): what changed since
+    // the pass before it.
+    [[nodiscard]] const QStringList& details() const { return m_details; }
     [[nodiscard]] const ApiClient& api() const { return m_api; }
     // What the service last said of the station with this report code, as the last report of
     // it was composed from; null before a pass has read any of it.
@@ -65,11 +71,14 @@ private:
     void endPass();
 
     QString m_contact;
+    QString m_contactSetting;
     ApiClient m_api;
     StationLookup m_lookup;
     std::map<QString, StationReadings> m_readings; // by report code
     std::map<QString, StatementSection> m_shown;   // of each report in place, by code
     GatewayPass m_pass;
+    std::vector<StationOutcome> m_lastOutcomes; // the pass before the last
+    QStringList m_details;
     std::unique_ptr<AlertWatch> m_watch;
     bool m_passAsked = false; // while a poll ends
 };

@@ -70,6 +70,7 @@ bool GatewayPass::anyKept() const {
 
 void GatewayPass::start() {
     m_outcomes.assign(m_stations.size(), {});
+    m_stale.clear();
     m_done = 0;
     // Should this fail, every report is kept and the summary says why.
     const QFileInfo folder(m_reportDir);
@@ -77,7 +78,7 @@ void GatewayPass::start() {
     if (!m_folderProblem.isEmpty())
         qCWarning(lcGateway).noquote() << "no report written:" << m_folderProblem;
     if (m_stations.empty()) {
-        QMetaObject::invokeMethod(this, &GatewayPass::finished, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(this, &GatewayPass::finish, Qt::QueuedConnection);
         return;
     }
     for (std::size_t i = 0; i < m_stations.size(); ++i) {
@@ -171,6 +172,11 @@ void GatewayPass::completeStation(const std::shared_ptr<Work>& work) {
     QStringList notes = work->kept;
     if (!report.note.isEmpty())
         notes << report.note;
+    StationOutcome& outcome = m_outcomes[work->index];
+    outcome.partsKept = work->kept;
+    const QDateTime observed = work->readings->latest.value.time;
+    if (observed.secsTo(m_now()) > kOldObservationSecs)
+        outcome.oldObservation = observed;
     if (written.result != WriteResult::Failed)
         m_shown[station.place.code] = report.statements;
     switch (written.result) {
@@ -192,47 +198,30 @@ void GatewayPass::conclude(std::size_t index, StationOutcome::Status status, con
     ++m_done;
     emit stationDone(m_done, static_cast<int>(m_stations.size()), m_outcomes[index].code);
     if (m_done == static_cast<int>(m_stations.size()))
-        emit finished();
+        finish();
 }
 
-QString PassSummary(const std::vector<StationOutcome>& outcomes) {
-    using Status = StationOutcome::Status;
-    int written = 0;
-    int unchanged = 0;
-    QStringList kept;
-    QStringList skipped;
-    QStringList notes;
-    for (const StationOutcome& o : outcomes) {
-        if (!o.note.isEmpty())
-            notes << o.code + QStringLiteral(": ") + o.note;
-        switch (o.status) {
-        case Status::Written:
-            ++written;
-            break;
-        case Status::Unchanged:
-            ++unchanged;
-            break;
-        case Status::Kept:
-            kept << o.code + QStringLiteral(": ") + o.reason;
-            break;
-        case Status::Skipped:
-            skipped << o.code + QStringLiteral(": ") + o.reason;
-            break;
+void GatewayPass::finish() {
+    // With a folder the pass could not write, nothing is known of what stands in it.
+    if (m_folderProblem.isEmpty()) {
+        QStringList served;
+        QStringList placed;
+        for (std::size_t i = 0; i < m_stations.size(); ++i) {
+            served << m_stations[i].place.code;
+            if (m_outcomes[i].status == StationOutcome::Status::Written ||
+                m_outcomes[i].status == StationOutcome::Status::Unchanged)
+                placed << m_stations[i].place.code;
         }
+        // Beside the reply cache and the station records, out of the Gopher server's sight.
+        const QString list =
+            QFileInfo(m_reportDir).path() + QStringLiteral("/.gateway-cache/reports");
+        StaleSweep sweep = RemoveStaleReports(m_reportDir, list, served, placed);
+        if (!sweep.problem.isEmpty())
+            qCWarning(lcGateway).noquote()
+                << "cannot keep the list of the reports written:" << sweep.problem;
+        m_stale = std::move(sweep.reports);
     }
-    QString out = QStringLiteral("written %1, unchanged %2, kept %3")
-                      .arg(written)
-                      .arg(unchanged)
-                      .arg(kept.size());
-    if (!kept.isEmpty())
-        out += QStringLiteral(" (") + kept.join(QStringLiteral("; ")) + QLatin1Char(')');
-    if (!skipped.isEmpty())
-        out += QStringLiteral(", skipped %1 (%2)")
-                   .arg(skipped.size())
-                   .arg(skipped.join(QStringLiteral("; ")));
-    for (const QString& note : notes)
-        out += QStringLiteral("; ") + note;
-    return out;
+    emit finished();
 }
 
 } // namespace cirrovane::gateway

@@ -2,6 +2,9 @@
 // One pass over the chosen stations: fetch each station's readings into its record, compose
 // the report from the record, and put it in place, or keep the old one and say why.
 //
+// A station no longer served loses the report the gateway put in place for it, at the end of
+// the first pass without it (StaleReports.h).
+//
 // A warning waits for no other part: when the observation or the forecast cannot be had or is
 // refused, the report is written with that part's last good reading from the station's record
 // (under its own time) and the current alerts, and the summary names the part kept. Without a
@@ -9,6 +12,7 @@
 
 #include "ApiClient.h"
 #include "ReportComposer.h"
+#include "StaleReports.h"
 #include "StationLookup.h"
 #include "StationReadings.h"
 #include "StationReport.h"
@@ -34,6 +38,10 @@ struct StationOutcome {
     // Of a report written or unchanged: "forecast: HTTP 500 after 3 tries, the last good one
     // kept; observation 83 h old"
     QString note;
+    // What the note says, as a record: the parts written from an earlier reading, and the
+    // time of an observation over kOldObservationSecs old (invalid otherwise).
+    QStringList partsKept;
+    QDateTime oldObservation;
 };
 
 class GatewayPass : public QObject {
@@ -54,6 +62,8 @@ public:
     [[nodiscard]] const std::vector<StationOutcome>& outcomes() const { return m_outcomes; }
     // True when a report was kept because of a failure.
     [[nodiscard]] bool anyKept() const;
+    // The reports of stations no longer served that this pass found, removed or not.
+    [[nodiscard]] const std::vector<StaleReport>& stale() const { return m_stale; }
 
 signals:
     void stationDone(int done, int total, const QString& code);
@@ -67,6 +77,7 @@ private:
     void completeStation(const std::shared_ptr<Work>& work);
     void conclude(std::size_t index, StationOutcome::Status status, const QString& reason,
                   const QString& note = {});
+    void finish();
 
     ApiClient& m_api;
     StationLookup& m_lookup;
@@ -77,11 +88,8 @@ private:
     std::map<QString, StatementSection>& m_shown;
     std::function<QDateTime()> m_now;
     std::vector<StationOutcome> m_outcomes;
+    std::vector<StaleReport> m_stale;
     int m_done = 0;
 };
-
-// "written 3, unchanged 1, kept 1 (BOS: HTTP 500 after 3 tries), skipped 1 (XYZ: no station
-// id); SLC: observation 83 h old"
-[[nodiscard]] QString PassSummary(const std::vector<StationOutcome>& outcomes);
 
 } // namespace cirrovane::gateway

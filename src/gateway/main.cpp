@@ -4,6 +4,7 @@
 
 #include "DataFilePath.h"
 #include "Gateway.h"
+#include "GatewayLog.h"
 #include "GatewayOptions.h"
 #include "LocationsFile.h"
 #include "StationIds.h"
@@ -24,6 +25,11 @@ void Print(FILE* to, const QString& text) {
     std::fflush(to);
 }
 
+// Qt's own format, each message one line of bounded length, whatever text it carries.
+void WriteMessage(QtMsgType type, const QMessageLogContext& context, const QString& message) {
+    Print(stderr, LogLine(qFormatLogMessage(type, context, message)) + QLatin1Char('\n'));
+}
+
 std::optional<QByteArray> ReadFile(const QString& path) {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
@@ -35,6 +41,7 @@ std::optional<QByteArray> ReadFile(const QString& path) {
 
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
+    qInstallMessageHandler(WriteMessage);
     const ParsedOptions parsed = ParseGatewayOptions(QCoreApplication::arguments());
     switch (parsed.action) {
     case ParsedOptions::Action::Help:
@@ -74,6 +81,10 @@ int main(int argc, char** argv) {
     config.outDir = o.outDir;
     config.api = o.api;
     config.contact = o.contact;
+    // The packaged service names the file its administrator sets it in.
+    if (const QString settings = qEnvironmentVariable("CIRROVANE_GATEWAY_SETTINGS");
+        !settings.isEmpty())
+        config.contactSetting = QStringLiteral("CONTACT= in ") + settings;
     if (o.every && o.alertWatch)
         config.alertWatch = *o.alertWatch;
     Gateway gateway(std::move(config));
@@ -86,13 +97,17 @@ int main(int argc, char** argv) {
                       QStringLiteral("\rstation %1 of %2 (%3)   ").arg(done).arg(total).arg(code));
         });
     auto journal = [](const QString& line) {
-        Print(stdout, QDateTime::currentDateTime().toString(Qt::ISODate) + QLatin1Char(' ') + line +
+        Print(stdout, LogLine(QDateTime::currentDateTime().toString(Qt::ISODate) +
+                              QLatin1Char(' ') + line) +
                           QLatin1Char('\n'));
     };
     QObject::connect(&gateway, &Gateway::alertNews, &app, journal);
     QObject::connect(&gateway, &Gateway::passFinished, &app, [&] {
         if (terminal)
             Print(stderr, QStringLiteral("\n"));
+        // The summary last, where `systemctl status` shows it.
+        for (const QString& line : gateway.details())
+            journal(line);
         journal(gateway.summary());
         if (!o.every) {
             QCoreApplication::exit(gateway.anyKept() ? 1 : 0);

@@ -55,6 +55,7 @@ struct Rig {
         config.outDir = dir.path();
         config.api = QUrl(api.baseUrl());
         config.contact = contact;
+        config.contactSetting = contactSetting;
         QStringList unknown;
         config.stations =
             SelectStations(ReadLocations(ReadFile(kData + "/locations.txt").toStdString()),
@@ -69,6 +70,7 @@ struct Rig {
         requests = gateway.api().requestsSent();
         bytes = gateway.api().bytesRead();
         summary = gateway.summary();
+        details = gateway.details();
         anyKept = gateway.anyKept();
         if (const StationReadings* kept = gateway.readings(codes.value(0)))
             readings = *kept;
@@ -87,7 +89,9 @@ struct Rig {
     QDateTime now = kNow; // the passes' clock
     quint64 requests = 0;
     quint64 bytes = 0;
+    QString contactSetting = "--contact";
     QString summary;
+    QStringList details;
     bool anyKept = false;                    // --once would exit 1
     std::optional<StationReadings> readings; // the first station's, as the gateway kept them
 };
@@ -109,6 +113,12 @@ QByteArray NotAList(const QByteArray& reply, const QString& key) {
         o[key] = QJsonObject{{"event", "Tornado Warning"}};
     }
     return QJsonDocument(o).toJson();
+}
+
+void WriteBytes(const QString& path, const QByteArray& bytes) {
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
+        qWarning("cannot write %s", qPrintable(path));
 }
 
 // Each cache entry's inode by name: a rewrite renames a new file into place.
@@ -152,6 +162,9 @@ private slots:
     void missingContactIsNamed();
     void cachesThatCannotBeWrittenAreNamed();
     void leftoversOfEarlierRunsAreSwept();
+    void reportsNoLongerServedAreRemoved_data();
+    void reportsNoLongerServedAreRemoved();
+    void journalTellsWhatChanged();
 };
 
 void TestGatewayPass::reportsReadBack_data() {
@@ -298,8 +311,7 @@ void TestGatewayPass::realForecastUnderItsOwnDays() {
     g.now = pass;
     const auto outcomes = g.run({"BOS"});
     QCOMPARE(StatusName(outcomes[0].status), "written");
-    QVERIFY2(g.summary.startsWith("written 1, unchanged 0, kept 0; BOS: observation "),
-             qPrintable(g.summary));
+    QCOMPARE(g.summary, "written 1, unchanged 0, kept 0; old observation 1 (BOS)");
     const CurrentConditions cc = ReadCurrentConditions(g.report("BOS").toStdString());
     QCOMPARE(QString::fromLatin1(cc.DateTime.value_or("")), "02 MAR 22\r\n7 PM EST");
     const int weekday = pass.toTimeZone(QTimeZone("America/New_York")).date().dayOfWeek();
@@ -369,31 +381,33 @@ void TestGatewayPass::oldObservationsAreWrittenAndNamed_data() {
     QTest::addColumn<qint64>("passAfterObservation"); // seconds
     QTest::addColumn<QString>("status");
     QTest::addColumn<QString>("summary");
+    QTest::addColumn<QStringList>("details");
     const qint64 hour = 3600;
-    QTest::newRow("6 minutes") << qint64(360) << "written"
-                               << "written 1, unchanged 0, kept 0";
-    QTest::newRow("2 hours") << 2 * hour << "written"
-                             << "written 1, unchanged 0, kept 0";
+    const QString fine = "written 1, unchanged 0, kept 0";
+    QTest::newRow("6 minutes") << qint64(360) << "written" << fine << QStringList();
+    QTest::newRow("2 hours") << 2 * hour << "written" << fine << QStringList();
     QTest::newRow("83 hours") << 83 * hour + 360 << "written"
-                              << "written 1, unchanged 0, kept 0; SPI: observation 83 h old";
-    QTest::newRow("5 minutes in the future") << qint64(-300) << "written"
-                                             << "written 1, unchanged 0, kept 0";
+                              << "written 1, unchanged 0, kept 0; old observation 1 (SPI)"
+                              << QStringList{"SPI: observation 83 h old"};
+    QTest::newRow("5 minutes in the future") << qint64(-300) << "written" << fine << QStringList();
     QTest::newRow("14 minutes in the future")
         << qint64(-14 * 60) << "kept"
-        << "written 0, unchanged 0, kept 1 (SPI: observation: dated in the future "
-           "(2026-12-24T20:54:00Z))";
+        << "written 0, unchanged 0, kept 1 (SPI)"
+        << QStringList{"SPI: report kept: observation: dated in the future (2026-12-24T20:54:00Z)"};
 }
 
 void TestGatewayPass::oldObservationsAreWrittenAndNamed() {
     QFETCH(qint64, passAfterObservation);
     QFETCH(QString, status);
     QFETCH(QString, summary);
+    QFETCH(QStringList, details);
     Rig g;
     g.now =
         QDateTime::fromString("2026-12-24T20:54:00Z", Qt::ISODate).addSecs(passAfterObservation);
     const auto outcomes = g.run({"SPI"});
     QCOMPARE(StatusName(outcomes[0].status), status.toLatin1().constData());
     QCOMPARE(g.summary, summary);
+    QCOMPARE(g.details, details);
     if (status == "written")
         QCOMPARE(QString::fromLatin1(
                      ReadCurrentConditions(g.report("SPI").toStdString()).DateTime.value_or("")),
@@ -442,9 +456,7 @@ void TestGatewayPass::missingTemperatureKeepsTheOldReport() {
     QCOMPARE(StatusName(outcomes[2].status), "written");
     QCOMPARE(g.report("ANC"), QByteArray("old report\r\n"));
     QVERIFY(!QFile::exists(g.reportPath("TST")));
-    QVERIFY(PassSummary(outcomes).startsWith(
-        "written 1, unchanged 0, kept 1 (ANC: no temperature in the latest observation or the two "
-        "hours before it), skipped 1"));
+    QCOMPARE(g.summary, "written 1, unchanged 0, kept 1 (ANC), skipped 1 (TST)");
 }
 
 void TestGatewayPass::failures_data() {
@@ -588,7 +600,8 @@ void TestGatewayPass::warningsWaitForNoPart() {
     const StationOutcome outcome = gateway.outcomes()[0];
     QCOMPARE(StatusName(outcome.status), "written");
     QCOMPARE(outcome.note, note);
-    QVERIFY2(gateway.summary().contains("SPI: " + note), qPrintable(gateway.summary()));
+    QCOMPARE(gateway.details(), QStringList{"SPI: " + note});
+    QCOMPARE(gateway.summary(), "written 1, unchanged 0, kept 0; part kept from earlier 1 (SPI)");
     const std::string second = ReadFile(dir.filePath("um-weather/SPI.DAT")).toStdString();
     const CurrentConditions cc = ReadCurrentConditions(second);
     QVERIFY(cc.HasStatement);
@@ -658,12 +671,20 @@ void TestGatewayPass::missingContactIsNamed() {
     QTest::ignoreMessage(QtWarningMsg, QRegularExpression("^no contact address given"));
     const auto outcomes = g.run({"SPI", "TST"}, Rig::QuickLimits(), "");
     QCOMPARE(StatusName(outcomes[0].status), "written");
-    QCOMPARE(g.summary, "written 1, unchanged 0, kept 0, skipped 1 (TST: no station id); "
+    QCOMPARE(g.summary, "written 1, unchanged 0, kept 0, skipped 1 (TST); "
                         "no contact address given (--contact)");
     for (const QByteArray& agent : g.api.userAgents())
         QVERIFY2(agent.endsWith("(no contact given)"), agent.constData());
     g.run({"SPI"});
     QCOMPARE(g.summary, "written 0, unchanged 1, kept 0");
+    // The service's administrator is told the line of its settings file instead.
+    g.contactSetting = "CONTACT= in /etc/default/cirrovane-gateway";
+    QTest::ignoreMessage(QtWarningMsg,
+                         "no contact address given (CONTACT= in /etc/default/cirrovane-gateway): "
+                         "the weather service asks for one in the User-Agent of every request");
+    g.run({"SPI"}, Rig::QuickLimits(), "");
+    QCOMPARE(g.summary, "written 0, unchanged 1, kept 0; no contact address given (CONTACT= in "
+                        "/etc/default/cirrovane-gateway)");
 }
 
 void TestGatewayPass::cachesThatCannotBeWrittenAreNamed() {
@@ -696,6 +717,138 @@ void TestGatewayPass::leftoversOfEarlierRunsAreSwept() {
     QVERIFY(!QFile::exists(oldFormat));
     QVERIFY(!QFile::exists(killed));
     QVERIFY(QFile::exists(inFlight));
+}
+
+// After the stations are narrowed, the reports the gateway wrote for the others go in that
+// pass; whatever else stands in the report folder stays, a link or a folder put where a report
+// was included.
+void TestGatewayPass::reportsNoLongerServedAreRemoved_data() {
+    QTest::addColumn<QString>("planted"); // what stands at BOS.DAT once BOS is dropped
+    QTest::addColumn<QString>("summary");
+    QTest::addColumn<QStringList>("details");
+    QTest::newRow("the gateway's own report")
+        << ""
+        << "written 0, unchanged 1, kept 0, removed 2 (BOS, PHX)"
+        << QStringList{"BOS: report removed, the station is no longer served",
+                       "PHX: report removed, the station is no longer served"};
+    QTest::newRow("a link put in its place")
+        << "link"
+        << "written 0, unchanged 1, kept 0, removed 1 (PHX), not removed 1 (BOS)"
+        << QStringList{"BOS: report of a station no longer served left in place: it is a "
+                       "symbolic link",
+                       "PHX: report removed, the station is no longer served"};
+    QTest::newRow("a folder put in its place")
+        << "folder"
+        << "written 0, unchanged 1, kept 0, removed 1 (PHX), not removed 1 (BOS)"
+        << QStringList{"BOS: report of a station no longer served left in place: it is not a "
+                       "regular file",
+                       "PHX: report removed, the station is no longer served"};
+}
+
+void TestGatewayPass::reportsNoLongerServedAreRemoved() {
+    QFETCH(QString, planted);
+    QFETCH(QString, summary);
+    QFETCH(QStringList, details);
+    Rig g;
+    g.run({"SPI", "BOS", "PHX"});
+    QCOMPARE(g.summary, "written 3, unchanged 0, kept 0");
+    // Others' files: a menu, and a report of a city of the list the gateway never wrote.
+    const QString menu = g.dir.filePath("um-weather/gophermap");
+    const QString elsewhere = g.dir.filePath("elsewhere.txt");
+    WriteBytes(menu, "iWeather\t\terror.host\t1\r\n");
+    WriteBytes(g.reportPath("HNL"), "an operator's own report\r\n");
+    WriteBytes(elsewhere, "not the gateway's\n");
+    if (planted == "link") {
+        QVERIFY(QFile::remove(g.reportPath("BOS")));
+        QVERIFY(QFile::link(elsewhere, g.reportPath("BOS")));
+    } else if (planted == "folder") {
+        QVERIFY(QFile::remove(g.reportPath("BOS")));
+        QVERIFY(QDir().mkpath(g.reportPath("BOS") + "/inside"));
+    }
+
+    const auto outcomes = g.run({"SPI"});
+    QCOMPARE(StatusName(outcomes[0].status), "unchanged");
+    QCOMPARE(g.summary, summary);
+    QCOMPARE(g.details, details);
+    QVERIFY(QFile::exists(g.reportPath("SPI")));
+    QVERIFY(!QFile::exists(g.reportPath("PHX")));
+    QCOMPARE(QFileInfo(g.reportPath("BOS")).isSymLink(), planted == "link");
+    QCOMPARE(QFileInfo(g.reportPath("BOS")).isDir(), planted == "folder");
+    QCOMPARE(QFileInfo::exists(g.reportPath("BOS")), !planted.isEmpty());
+    QCOMPARE(ReadFile(menu), "iWeather\t\terror.host\t1\r\n");
+    QCOMPARE(ReadFile(g.reportPath("HNL")), "an operator's own report\r\n");
+    QCOMPARE(ReadFile(elsewhere), "not the gateway's\n");
+
+    // Said once: what was not the gateway's is no longer taken for its own.
+    g.run({"SPI"});
+    QCOMPARE(g.summary, "written 0, unchanged 1, kept 0");
+    QCOMPARE(g.details, QStringList());
+    QCOMPARE(QFileInfo::exists(g.reportPath("BOS")), !planted.isEmpty());
+
+    // Served again, a station's report is the gateway's again, and goes again when dropped.
+    g.run({"SPI", "PHX"});
+    QVERIFY(QFile::exists(g.reportPath("PHX")));
+    g.run({"SPI"});
+    QCOMPARE(g.summary, "written 0, unchanged 1, kept 0, removed 1 (PHX)");
+    QVERIFY(!QFile::exists(g.reportPath("PHX")));
+}
+
+// One gateway pass after pass: each station's news is a line of its own when it changes, and
+// nothing while it stays as it was, an observation that only grows older included.
+void TestGatewayPass::journalTellsWhatChanged() {
+    QTemporaryDir dir;
+    FakeWeatherApi api(kData);
+    api.serveStation("KSPI");
+    api.serveStation("KBOS", "winter");
+    // A real observation of 2022: old at every pass.
+    api.serveFile("/stations/KBOS/observations/latest",
+                  "real/observationlatest-pynws-KFLL-wmoUnit-2022.json");
+    GatewayConfig config;
+    config.outDir = dir.path();
+    config.api = QUrl(api.baseUrl());
+    config.contact = "ops@example.org";
+    QStringList unknown;
+    config.stations = SelectStations(
+        ReadLocations(ReadFile(kData + "/locations.txt").toStdString()),
+        ReadStationIds(ReadFile(kData + "/ids.txt")), {"SPI", "BOS", "TST"}, unknown);
+    QDateTime now = kNow;
+    config.now = [&now] { return now; };
+    ApiLimits limits = Rig::QuickLimits();
+    limits.maxFresh = 0s; // every pass asks
+    config.limits = limits;
+    Gateway gateway(std::move(config));
+    QSignalSpy finished(&gateway, &Gateway::passFinished);
+    auto pass = [&](int minutesLater) {
+        now = now.addSecs(minutesLater * 60);
+        gateway.startPass();
+        if (!finished.wait(20000))
+            qWarning("pass did not finish");
+        return gateway.details();
+    };
+
+    const QStringList first = pass(0);
+    QCOMPARE(first.size(), 2);
+    QVERIFY2(QRegularExpression("^BOS: observation [0-9]+ h old$").match(first[0]).hasMatch(),
+             qPrintable(first[0]));
+    QCOMPARE(first[1], "TST: skipped: no station id");
+    QCOMPARE(gateway.summary(),
+             "written 2, unchanged 0, kept 0, skipped 1 (TST); old observation 1 (BOS)");
+
+    // An hour on: the same old observation, the same station without an id.
+    QCOMPARE(pass(60), QStringList());
+    QVERIFY2(gateway.summary().endsWith(", skipped 1 (TST); old observation 1 (BOS)"),
+             qPrintable(gateway.summary()));
+
+    // The service's own 500 for a zone forecast, each try.
+    const QByteArray problem = RealReply("problem-weathergovapi-issue182-zoneforecast-500.json");
+    for (int i = 0; i < 3; ++i)
+        api.script("/zones/forecast/ILZ051/forecast", {500, problem, {}, false});
+    QCOMPARE(pass(10),
+             QStringList{"SPI: forecast: HTTP 500 after 3 tries, the last good one kept"});
+    for (int i = 0; i < 3; ++i)
+        api.script("/zones/forecast/ILZ051/forecast", {500, problem, {}, false});
+    QCOMPARE(pass(10), QStringList());
+    QCOMPARE(pass(10), QStringList{"SPI: back to normal"});
 }
 
 QTEST_GUILESS_MAIN(TestGatewayPass)

@@ -241,6 +241,31 @@ void TestOwnedFiles::ownFiles_data() {
                 }}
         << "kept"
         << "^(forecast|alerts): HTTP 404$" << QStringList();
+    // The list of the reports written says what the gateway may remove.
+    QTest::newRow("a link in place of the list of reports written")
+        << Harm{[](Rig& g) {
+                    WriteBytes(g.path("victim"), "precious");
+                    PlantLink(g.path(".gateway-cache/reports"), g.path("victim"));
+                },
+                [](Rig& g) {
+                    QCOMPARE(ReadFile(g.path("victim")), QByteArray("precious"));
+                    QVERIFY(QFileInfo(g.path(".gateway-cache/reports")).isSymLink());
+                }}
+        << "written"
+        << ""
+        << QStringList{"^cannot keep the list of the reports written: .*/reports is a symbolic "
+                       "link$"};
+    QTest::newRow("a list of reports written that names paths outside the folder")
+        << Harm{[](Rig& g) {
+                    WriteBytes(g.path("victim.DAT"), "precious");
+                    WriteBytes(g.path(".gateway-cache/reports"), "../victim\n/victim\nSPI\n");
+                },
+                [](Rig& g) {
+                    QCOMPARE(ReadFile(g.path("victim.DAT")), QByteArray("precious"));
+                    QCOMPARE(ReadFile(g.path(".gateway-cache/reports")), QByteArray("SPI\n"));
+                }}
+        << "written"
+        << "" << QStringList();
     // Root writes any folder whatever its mode: only a read-only mount stops it.
     if (g_canMount || ::geteuid() != 0)
         QTest::newRow("a read-only reply cache is said once")
@@ -303,7 +328,7 @@ void TestOwnedFiles::ownFiles() {
     QVERIFY2(QRegularExpression(reason.isEmpty() ? "^$" : reason).match(outcome.reason).hasMatch(),
              qPrintable(outcome.reason));
     if (outcome.status == StationOutcome::Status::Kept) {
-        QVERIFY(g.summary.startsWith("written 0, unchanged 0, kept 1 (SPI: "));
+        QVERIFY(g.summary.startsWith("written 0, unchanged 0, kept 1 (SPI)"));
         if (!QFileInfo(g.report()).isSymLink() && !QFileInfo(g.path("um-weather")).isSymLink())
             QCOMPARE(ReadFile(g.report()), before);
     }
