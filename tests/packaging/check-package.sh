@@ -125,6 +125,14 @@ SYSTEMD_UNIT_PATH="$units/etc/systemd/system:$units/usr/lib/systemd/system:" \
     MANPATH="$units/usr/share/man:" \
     systemd-analyze verify cirrovane-gateway.service gophernicus@0.service gophernicus.socket ||
     fail "systemd-analyze verify"
+# Its journal lines go under the gateway's own tag (journalctl -t cirrovane-gateway), not the
+# shell's, and its contact warning names the settings file the unit reads.
+gateway_unit=$units/usr/lib/systemd/system/cirrovane-gateway.service
+grep -qx 'SyslogIdentifier=cirrovane-gateway' "$gateway_unit" ||
+    fail "the gateway's journal lines are not tagged cirrovane-gateway"
+settings=$(sed -n 's/^EnvironmentFile=-\{0,1\}//p' "$gateway_unit")
+grep -qx "Environment=CIRROVANE_GATEWAY_SETTINGS=$settings" "$gateway_unit" ||
+    fail "the gateway is not told the settings file its unit reads ($settings)"
 grep -q -- "-r /var/lib/cirrovane-gateway -R /0/=/ -no" \
     "$units/usr/share/cirrovane-gateway/gophernicus.conf" ||
     fail "gophernicus does not serve the gateway's folder the way the app asks"
