@@ -115,7 +115,8 @@ await 300 first_pass || {
     tail -n 20 "$work/gateway.log.err" >&2
     die "the gateway's first pass did not end within 5 minutes"
 }
-note "  $(cut -d' ' -f3- "$work/gateway.log" | head -n1 | cut -c1-150)"
+# The summary, after the pass's lines of news.
+note "  $(grep ' written [0-9]' "$work/gateway.log" | head -n1 | cut -d' ' -f3- | cut -c1-150)"
 for code in "${codes[@]}"; do
     [ -s "$work/reports/um-weather/$code.DAT" ] || die "the first pass wrote no report for $code"
 done
