@@ -49,7 +49,8 @@ int main(int argc, char** argv) {
         Print(stdout, parsed.text + QLatin1Char('\n'));
         return 0;
     case ParsedOptions::Action::Error:
-        Print(stderr, QStringLiteral("cirrovane-gateway: %1\nTry --help.\n").arg(parsed.text));
+        Print(stderr, LogLine(QStringLiteral("cirrovane-gateway: ") + parsed.text) +
+                          QStringLiteral("\nTry --help.\n"));
         return 2;
     case ParsedOptions::Action::Run:
         break;
@@ -65,8 +66,9 @@ int main(int argc, char** argv) {
     const auto locations = ReadFile(locationsPath);
     const auto ids = ReadFile(idsPath);
     if (!locations || !ids) {
-        Print(stderr, QStringLiteral("cirrovane-gateway: cannot read %1\n")
-                          .arg(locations ? idsPath : locationsPath));
+        Print(stderr, LogLine(QStringLiteral("cirrovane-gateway: cannot read ") +
+                              (locations ? idsPath : locationsPath)) +
+                          QLatin1Char('\n'));
         return 2;
     }
     GatewayConfig config;
@@ -74,8 +76,9 @@ int main(int argc, char** argv) {
     config.stations = SelectStations(ReadLocations(locations->toStdString()), ReadStationIds(*ids),
                                      o.stations, unknown);
     if (!unknown.isEmpty()) {
-        Print(stderr, QStringLiteral("cirrovane-gateway: not in the city list: %1\n")
-                          .arg(unknown.join(QLatin1Char(','))));
+        Print(stderr, LogLine(QStringLiteral("cirrovane-gateway: not in the city list: ") +
+                              unknown.join(QLatin1Char(','))) +
+                          QLatin1Char('\n'));
         return 2;
     }
     config.outDir = o.outDir;
