@@ -148,8 +148,9 @@ std::optional<StatementTopic> PickStatementTopic(StationRandom& random,
         fitting.push_back(StatementTopic::Thunderstorms);
     if (!weather.dry && weather.morning && weather.temperature > 20)
         fitting.push_back(StatementTopic::DenseFog);
+    // Wind blows in any season, but the season's own topics come first.
     if (fitting.empty())
-        return std::nullopt;
+        return random.Percent(50) ? std::optional(StatementTopic::Wind) : std::nullopt;
     return random.Pick(std::span<const StatementTopic>(fitting));
 }
 
@@ -168,9 +169,14 @@ std::optional<Sky> SkyOf(StatementTopic topic) {
     case StatementTopic::WindChill:
     case StatementTopic::Heat:
     case StatementTopic::Thunderstorms:
+    case StatementTopic::Wind:
         break;
     }
     return std::nullopt;
+}
+
+bool IsWindy(StatementTopic topic) {
+    return topic == StatementTopic::Wind || topic == StatementTopic::WinterStorm;
 }
 
 std::vector<std::string> StatementLines(StatementTopic topic, const StatementWeather& weather,
@@ -199,6 +205,10 @@ std::vector<std::string> StatementLines(StatementTopic topic, const StatementWea
     case StatementTopic::DenseFog:
         return {"...DENSE FOG ADVISORY IN EFFECT UNTIL " + at + "...", area,
                 "VISIBILITY OF ONE QUARTER MILE OR LESS IN MANY PLACES."};
+    case StatementTopic::Wind:
+        return {"...WIND ADVISORY IN EFFECT UNTIL " + at + "...", area,
+                "WINDS OF 25 TO 35 MPH WITH GUSTS UP TO 50 MPH ARE EXPECTED.",
+                "SECURE LOOSE OBJECTS AND USE CAUTION WHILE DRIVING."};
     case StatementTopic::Thunderstorms:
         break;
     }

@@ -35,7 +35,15 @@ std::string DayForecast(StationRandom& random, int high);
 std::string NightForecast(StationRandom& random, int low);
 
 // What a statement is about.
-enum class StatementTopic { WinterStorm, FreezingRain, WindChill, Heat, Thunderstorms, DenseFog };
+enum class StatementTopic {
+    WinterStorm,
+    FreezingRain,
+    WindChill,
+    Heat,
+    Thunderstorms,
+    DenseFog,
+    Wind
+};
 
 // What the weather of the moment leaves to say.
 struct StatementWeather {
@@ -48,7 +56,8 @@ struct StatementWeather {
 };
 
 // A topic that fits the season and the weather, or none: winter statements from November
-// to March in frost, heat from May to September, thunder from April to September.
+// to March in frost, heat from May to September, thunder from April to September, fog in
+// damp places by night and morning, wind in any season.
 std::optional<StatementTopic> PickStatementTopic(StationRandom& random,
                                                  const StatementWeather& weather);
 
@@ -56,6 +65,9 @@ std::optional<StatementTopic> PickStatementTopic(StationRandom& random,
 
 // The sky a statement's topic implies now, if any: a winter storm is snowing.
 [[nodiscard]] std::optional<Sky> SkyOf(StatementTopic topic);
+
+// Whether the topic implies a strong wind now.
+[[nodiscard]] bool IsWindy(StatementTopic topic);
 
 // Lines in capitals, the first naming the time the statement runs until.
 std::vector<std::string> StatementLines(StatementTopic topic, const StatementWeather& weather,

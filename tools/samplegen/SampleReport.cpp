@@ -119,8 +119,10 @@ SampleReport MakeSampleReport(const LocationRecord& station, sys_seconds now) {
     if (day.Percent(6))
         topic = PickStatementTopic(day, weather);
 
-    const Readings readings =
-        ReadingsAt(hourly, place, hour, temperature, topic ? SkyOf(*topic) : std::nullopt);
+    StatementSays says;
+    if (topic)
+        says = {SkyOf(*topic), IsWindy(*topic)};
+    const Readings readings = ReadingsAt(hourly, place, hour, temperature, says);
     r.Temperature = std::to_string(readings.temperature);
     r.Humidity = std::to_string(readings.humidity) + "%";
     r.WindDirection = readings.windDirection;

@@ -85,15 +85,15 @@ int TemperatureAt(StationRandom& random, const Place& place, const HourOfDay& ho
 }
 
 Readings ReadingsAt(StationRandom& random, const Place& place, const HourOfDay& hour,
-                    int temperature, std::optional<Sky> sky) {
+                    int temperature, const StatementSays& says) {
     const bool dry = IsDry(place.kind);
     Readings r;
     r.temperature = temperature;
-    r.sky = sky.value_or(PickSky(random, dry, hour.night, hour.standardHour));
+    r.sky = says.sky.value_or(PickSky(random, dry, hour.night, hour.standardHour));
     r.humidity = RelativeHumidity(
         r.temperature, r.temperature - DewPointDepression(random, r.sky, dry, hour.night));
     r.windDirection = std::string(random.Pick(std::span<const std::string_view>(kDirections)));
-    r.windSpeed = WindSpeed(random, r.sky);
+    r.windSpeed = says.windy ? random.Between(25, 35) : WindSpeed(random, r.sky);
     r.pressure = Pressure(random, r.sky);
     r.conditions = ObservedConditions(random, r.sky, r.temperature, r.windSpeed, hour.night);
     return r;

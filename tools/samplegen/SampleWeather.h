@@ -32,9 +32,15 @@ struct HourOfDay {
 // normals), plus a degree or two of the hour's own.
 int TemperatureAt(StationRandom& random, const Place& place, const HourOfDay& hour, int departure);
 
-// The rest of the readings around `temperature`. `sky` is set when a statement decides it (a
-// winter storm is snowing).
+// What a statement in force decides of the readings: a winter storm is snowing, a wind
+// advisory blows.
+struct StatementSays {
+    std::optional<Sky> sky;
+    bool windy = false;
+};
+
+// The rest of the readings around `temperature`.
 Readings ReadingsAt(StationRandom& random, const Place& place, const HourOfDay& hour,
-                    int temperature, std::optional<Sky> sky);
+                    int temperature, const StatementSays& says);
 
 } // namespace cirrovane::samplegen
