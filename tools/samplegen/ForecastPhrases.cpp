@@ -175,6 +175,14 @@ std::optional<Sky> SkyOf(StatementTopic topic) {
     return std::nullopt;
 }
 
+std::optional<std::string_view> ConditionsOf(StatementTopic topic) {
+    if (topic == StatementTopic::WinterStorm)
+        return "Snow";
+    if (topic == StatementTopic::FreezingRain)
+        return "Light freezing rain";
+    return std::nullopt;
+}
+
 bool IsWindy(StatementTopic topic) {
     return topic == StatementTopic::Wind || topic == StatementTopic::WinterStorm;
 }

@@ -52,12 +52,12 @@ struct StatementWeather {
     int low = 0;  // tonight's
     int high = 0; // the day's
     bool dry = false;
-    bool morning = false; // night or early morning, when fog forms
+    bool morning = false; // after midnight and before mid-morning, when fog lies thickest
 };
 
 // A topic that fits the season and the weather, or none: winter statements from November
 // to March in frost, heat from May to September, thunder from April to September, fog in
-// damp places by night and morning, wind in any season.
+// damp places in the small hours and the morning, wind in any season.
 std::optional<StatementTopic> PickStatementTopic(StationRandom& random,
                                                  const StatementWeather& weather);
 
@@ -68,6 +68,9 @@ std::optional<StatementTopic> PickStatementTopic(StationRandom& random,
 
 // Whether the topic implies a strong wind now.
 [[nodiscard]] bool IsWindy(StatementTopic topic);
+
+// The words the topic puts in the observation, if it decides them: snow in a winter storm.
+[[nodiscard]] std::optional<std::string_view> ConditionsOf(StatementTopic topic);
 
 // Lines in capitals, the first naming the time the statement runs until.
 std::vector<std::string> StatementLines(StatementTopic topic, const StatementWeather& weather,

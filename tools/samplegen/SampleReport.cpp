@@ -112,16 +112,19 @@ SampleReport MakeSampleReport(const LocationRecord& station, sys_seconds now) {
     const std::string cityUpper = layout::UpperAscii(r.CityName);
 
     // A few stations a day carry a statement, and only one the moment has reason for.
-    const StatementWeather weather{
-        static_cast<unsigned>(date.month()), temperature, low, high, IsDry(place.kind),
-        hour.night || standardHour < 10};
+    const StatementWeather weather{static_cast<unsigned>(date.month()),
+                                   temperature,
+                                   low,
+                                   high,
+                                   IsDry(place.kind),
+                                   standardHour < 10};
     std::optional<StatementTopic> topic;
     if (day.Percent(6))
         topic = PickStatementTopic(day, weather);
 
     StatementSays says;
     if (topic)
-        says = {SkyOf(*topic), IsWindy(*topic)};
+        says = {SkyOf(*topic), IsWindy(*topic), ConditionsOf(*topic)};
     const Readings readings = ReadingsAt(hourly, place, hour, temperature, says);
     r.Temperature = std::to_string(readings.temperature);
     r.Humidity = std::to_string(readings.humidity) + "%";

@@ -95,7 +95,9 @@ Readings ReadingsAt(StationRandom& random, const Place& place, const HourOfDay& 
     r.windDirection = std::string(random.Pick(std::span<const std::string_view>(kDirections)));
     r.windSpeed = says.windy ? random.Between(25, 35) : WindSpeed(random, r.sky);
     r.pressure = Pressure(random, r.sky);
-    r.conditions = ObservedConditions(random, r.sky, r.temperature, r.windSpeed, hour.night);
+    r.conditions = says.conditions
+                       ? std::string(*says.conditions)
+                       : ObservedConditions(random, r.sky, r.temperature, r.windSpeed, hour.night);
     return r;
 }
 

@@ -9,6 +9,7 @@
 #include <chrono>
 #include <optional>
 #include <string>
+#include <string_view>
 
 namespace cirrovane::samplegen {
 
@@ -37,6 +38,7 @@ int TemperatureAt(StationRandom& random, const Place& place, const HourOfDay& ho
 struct StatementSays {
     std::optional<Sky> sky;
     bool windy = false;
+    std::optional<std::string_view> conditions;
 };
 
 // The rest of the readings around `temperature`.
