@@ -27,15 +27,15 @@ using namespace std::chrono;
 // - Hawaii: Honolulu 73 and 81, with a daily range of about 12.
 // The year's curve is a cosine, coldest about January 20 and warmest about July 21.
 struct Kind {
-    double january;      // January mean at the reference latitude, sea level
-    double januarySlope; // degrees colder a degree of latitude further north
-    double july;         // July mean at the reference latitude, sea level
-    double julySlope;    //
+    double january;      // January mean at the reference latitude and sea level
+    double januarySlope; // degrees colder for each degree of latitude further north
+    double july;         // the same two for July
+    double julySlope;
     double referenceLatitude;
-    double januaryRange; // normal high minus normal low
-    double julyRange;    //
-    double winterSwing;  // how far a day strays, January and July
-    double summerSwing;  //
+    double januaryRange; // normal high minus normal low, January and July
+    double julyRange;
+    double winterSwing; // how far a day strays from the normals, January and July
+    double summerSwing;
 };
 
 constexpr double kEastJanuary = 68;
