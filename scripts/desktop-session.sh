@@ -50,7 +50,7 @@ session_start() {
 
     local moment=()
     [ -z "${CIRROVANE_FAKE_TIME:-}" ] ||
-        moment=(--now "$(date -u -d "$CIRROVANE_FAKE_TIME" +%Y-%m-%dT%H:%M:%SZ)")
+        moment=(--now "$(date -u -d "@$(date -d "$CIRROVANE_FAKE_TIME" +%s)" +%Y-%m-%dT%H:%M:%SZ)")
     "$samplegen" --locations "$repo/data/CirrovaneLocations.txt" --out "$work/gopher" \
         "${moment[@]}" >/dev/null
     serve_reports "$work/gopher" "$work"
