@@ -63,7 +63,7 @@ private:
 
 const LocationRecord* FullStation(std::span<const LocationRecord> stations) {
     for (const LocationRecord& station : stations) {
-        const samplegen::SampleReport r = samplegen::MakeSampleReport(station, kReportDate);
+        const samplegen::SampleReport r = samplegen::MakeSampleReport(station, kReportTime);
         if (r.fields.StatementKind != StatementKind::None && r.fields.Extended &&
             r.fields.Periods.size() >= 3)
             return &station;

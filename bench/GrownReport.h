@@ -14,9 +14,12 @@
 
 namespace cirrovane::bench {
 
-// The date every bench report is written for, so runs compare.
+// The date every bench report is written for, so runs compare, and the moment: midday in
+// the states, so every station is on that date.
 inline constexpr std::chrono::year_month_day kReportDate{
     std::chrono::year{2024}, std::chrono::month{3}, std::chrono::day{5}};
+inline constexpr std::chrono::sys_seconds kReportTime{std::chrono::sys_days{kReportDate} +
+                                                      std::chrono::hours{18}};
 
 // The first station whose sample report has a statement, an extended forecast and at least
 // three periods, so a benchmark walks every branch of the readers. Null when there is none.

@@ -28,7 +28,7 @@ const samplegen::SampleReport& Sample() {
             std::cerr << "no station with a full report in " CIRROVANE_LOCATIONS_FILE "\n";
             std::exit(1);
         }
-        return samplegen::MakeSampleReport(*station, bench::kReportDate);
+        return samplegen::MakeSampleReport(*station, bench::kReportTime);
     }();
     return sample;
 }

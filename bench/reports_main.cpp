@@ -53,7 +53,7 @@ int main(int argc, char** argv) {
             return 1;
         }
         const std::string report =
-            bench::GrownReport(samplegen::MakeSampleReport(*station, bench::kReportDate), bytes);
+            bench::GrownReport(samplegen::MakeSampleReport(*station, bench::kReportTime), bytes);
         std::ofstream file(folder / layout::ReportFileName(code), std::ios::binary);
         file << report;
         if (!file) {

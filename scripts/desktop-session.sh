@@ -1,6 +1,7 @@
 # Sourced by screenshots.sh, a11y-check.sh, hidpi-shot.sh, theme-shots.sh and the desktop
-# tests. Serves today's sample reports with gophernicus on 127.0.0.1, starts Xvfb and writes
-# settings of its own, all in a scratch folder that goes when the calling script ends.
+# tests. Serves the sample reports of the moment with gophernicus on 127.0.0.1, starts Xvfb
+# and writes settings of its own, all in a scratch folder that goes when the calling script
+# ends.
 #
 #   session_start SCREEN CITY...   SCREEN as WIDTHxHEIGHT (96 dots per inch); each CITY an
 #                                  entry such as "Springfield, Illinois [SPI]"
@@ -23,6 +24,10 @@
 # The programs: CIRROVANE_APP and CIRROVANE_SAMPLEGEN when set (the tests pass the ones of
 # their build), else built here from the "run" preset into CIRROVANE_BUILD_DIR (default
 # build). CIRROVANE_PORT: the first port tried (7070).
+#
+# CIRROVANE_FAKE_TIME, a moment such as "2026-12-14 18:30:00" (read in $TZ): the sample
+# reports are those out then, and Cirrovane's clock starts then (libfaketime), so pictures
+# show the same weather whenever they are taken.
 
 source "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
 build_dir=${CIRROVANE_BUILD_DIR:-$repo/build}
@@ -43,7 +48,11 @@ session_start() {
         preset_build run "$build_dir" cirrovane cirrovane-samplegen
     fi
 
-    "$samplegen" --locations "$repo/data/CirrovaneLocations.txt" --out "$work/gopher" >/dev/null
+    local moment=()
+    [ -z "${CIRROVANE_FAKE_TIME:-}" ] ||
+        moment=(--now "$(date -u -d "@$(date -d "$CIRROVANE_FAKE_TIME" +%s)" +%Y-%m-%dT%H:%M:%SZ)")
+    "$samplegen" --locations "$repo/data/CirrovaneLocations.txt" --out "$work/gopher" \
+        "${moment[@]}" >/dev/null
     serve_reports "$work/gopher" "$work"
     export CIRROVANE_SERVER="127.0.0.1:$port"
     echo "== Sample weather service on $CIRROVANE_SERVER"
@@ -73,7 +82,9 @@ session_desktop() {
 }
 
 session_run_app() {
-    spawn "$work/cirrovane.log" env "$@" "$app"
+    local clock=()
+    [ -z "${CIRROVANE_FAKE_TIME:-}" ] || clock=(faketime "$CIRROVANE_FAKE_TIME")
+    spawn "$work/cirrovane.log" env "$@" "${clock[@]}" "$app"
     app_pid=$spawned
 }
 

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Builds Cirrovane and runs it against a sample weather service on this machine: sample
-# reports for today, served by gophernicus on 127.0.0.1. The server stops when Cirrovane
+# reports as of now, served by gophernicus on 127.0.0.1. The server stops when Cirrovane
 # ends.
 #
 #   bash scripts/run.sh --live [--stations BOS,SPI,...] [--contact ADDRESS]
@@ -105,7 +105,7 @@ if $live; then
     *) exit "$status" ;;
     esac
 else
-    echo "== Writing sample reports for today"
+    echo "== Writing sample reports as of now"
     "$build_dir/tools/samplegen/cirrovane-samplegen" \
         --locations "$repo/data/CirrovaneLocations.txt" --out "$work/gopher"
 fi

@@ -3,11 +3,11 @@
 #
 #   scripts/screenshots.sh [outdir]        (default docs/screenshots)
 #
-# Builds Cirrovane, serves sample reports for today over gophernicus on 127.0.0.1, and runs
-# the real application on a desktop of its own: Xvfb, openbox for window frames and trayer
-# for the notification area, with settings of its own holding six cities. xdotool clicks
-# the view buttons, the tray icon and the menus as a user would; ImageMagick's import takes
-# each picture, cut to the window and its frame.
+# Builds Cirrovane, serves the sample reports of a December evening over gophernicus on
+# 127.0.0.1, and runs the real application on a desktop of its own: Xvfb, openbox for
+# window frames and trayer for the notification area, with settings of its own holding six
+# cities. xdotool clicks the view buttons, the tray icon and the menus as a user would;
+# ImageMagick's import takes each picture, cut to the window and its frame.
 #
 # Then it starts Cirrovane again with Denver's report taken away and updates every five
 # minutes: the cycle at start leaves Denver's row empty without a box, Update All says "No
@@ -15,23 +15,27 @@
 # itself has found it down. That part waits five
 # minutes, so the script takes about seven in all.
 #
+# The pictures show a December evening in the Central zone, whenever they are taken: the
+# sample reports are those out then and Cirrovane's clock starts then (libfaketime).
+#
 # Environment: as desktop-session.sh.
 set -euo pipefail
 
+export TZ=America/Chicago CIRROVANE_FAKE_TIME="2026-12-14 18:30:00"
 source "$(dirname "$0")/desktop-session.sh"
 out=${1:-$repo/docs/screenshots}
 mkdir -p "$out"
 out=$(cd "$out" && pwd -P)
 
-# The six cities, in row order. Their sample reports are fixed by their codes (only the
-# dates follow the day): Springfield has a special weather statement, Boston four forecast
-# periods, an extended forecast and a winter weather statement.
+# The six cities, in row order. At that moment Tupelo has a special weather statement (a
+# wind advisory), Rockford three forecast periods, an extended forecast and a winter
+# weather statement (freezing rain); Hilo is hot, Rockford and Fairbanks are cold.
 cities=(
-    "Springfield, Illinois [SPI]"
-    "Boston, Massachusetts [BOS]"
+    "Tupelo, Mississippi [TUP]"
+    "Rockford, Illinois [RFD]"
     "Phoenix, Arizona [PHX]"
-    "Buffalo, New York [BUF]"
-    "Detroit, Michigan [DTW]"
+    "Hilo, Hawaii [ITO]"
+    "Fairbanks, Alaska [FAI]"
     "Denver, Colorado [DEN]"
 )
 statement_row=0

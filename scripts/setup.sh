@@ -7,7 +7,7 @@ packages=(
   qt6-base-dev qt6-base-dev-tools libqt6svg6 qt6-svg-dev qt6-qpa-plugins
   libgl-dev libxkbcommon-dev
   libbenchmark-dev libxcb1-dev
-  xvfb xauth x11-utils x11-xserver-utils xdotool trayer openbox imagemagick librsvg2-bin qt6ct
+  xvfb xauth x11-utils x11-xserver-utils xdotool trayer openbox imagemagick librsvg2-bin qt6ct faketime
   gophernicus pygopherd socat
   fonts-liberation2 fonts-dejavu-core
   desktop-file-utils appstream dpkg-dev file strace tzdata lintian systemd man-db

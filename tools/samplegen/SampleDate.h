@@ -1,7 +1,8 @@
 #pragma once
-// The calendar pieces a report is dated with.
+// The calendar and clock pieces a report is dated with.
 
 #include "ReportTime.h"
+#include "StateInfo.h"
 
 #include <chrono>
 #include <optional>
@@ -13,11 +14,22 @@ namespace cirrovane::samplegen {
 // "YYYY-MM-DD" with a real calendar date; anything else is nullopt.
 [[nodiscard]] std::optional<std::chrono::year_month_day> ParseIsoDate(std::string_view text);
 
-// Today on the local clock.
-[[nodiscard]] std::chrono::year_month_day LocalToday();
+// "YYYY-MM-DDTHH:MMZ" or "YYYY-MM-DDTHH:MM:SSZ", a moment in UTC; anything else is nullopt.
+[[nodiscard]] std::optional<std::chrono::sys_seconds> ParseUtcTime(std::string_view text);
 
-// US daylight saving time: from the second Sunday of March to the first Sunday of November.
-[[nodiscard]] bool IsDaylightTime(std::chrono::year_month_day date);
+// What a wall clock in a US time zone shows at a moment.
+struct ZoneClock {
+    std::chrono::year_month_day date;
+    int hour = 0; // 0 to 23
+    int minute = 0;
+    bool daylight = false;
+    std::string zone; // "CST", "AKDT"
+};
+
+// The zone's wall clock at `instant`. US daylight saving time runs from 2 AM on the second
+// Sunday of March to 2 AM on the first Sunday of November, local time, where the zone keeps
+// it at all.
+[[nodiscard]] ZoneClock ClockIn(const layout::StateInfo& zone, std::chrono::sys_seconds instant);
 
 // The date as the layout library takes it.
 [[nodiscard]] layout::ReportDate ReportDateOf(std::chrono::year_month_day date);
@@ -27,5 +39,8 @@ namespace cirrovane::samplegen {
 
 // "TUESDAY" for the date `days` days after `date`.
 [[nodiscard]] std::string WeekdayAfter(std::chrono::year_month_day date, int days);
+
+// "2026-12-15".
+[[nodiscard]] std::string IsoDateText(std::chrono::year_month_day date);
 
 } // namespace cirrovane::samplegen

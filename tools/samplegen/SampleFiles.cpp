@@ -21,7 +21,7 @@ bool IsUsableStationCode(std::string_view code) {
 }
 
 std::size_t WriteSampleReports(std::span<const LocationRecord> stations, const fs::path& outDir,
-                               std::chrono::year_month_day date) {
+                               std::chrono::sys_seconds now) {
     const fs::path folder = outDir / layout::kReportFolder;
     fs::create_directories(folder);
     fs::permissions(folder, fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
@@ -31,7 +31,7 @@ std::size_t WriteSampleReports(std::span<const LocationRecord> stations, const f
         if (!IsUsableStationCode(station.key))
             continue;
         const fs::path file = folder / layout::ReportFileName(station.key);
-        const std::string text = MakeSampleReport(station, date).text;
+        const std::string text = MakeSampleReport(station, now).text;
         {
             std::ofstream out;
             out.exceptions(std::ios::failbit | std::ios::badbit);

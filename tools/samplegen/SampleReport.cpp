@@ -4,12 +4,13 @@
 #include "AsciiText.h"
 #include "ForecastPhrases.h"
 #include "PeriodHeadings.h"
-#include "ReportTime.h"
-#include "SampleDate.h"
-#include "StateInfo.h"
+#include "SampleWeather.h"
+#include "StationPlaces.h"
 #include "StationRandom.h"
 
+#include <algorithm>
 #include <array>
+#include <cmath>
 
 namespace cirrovane::samplegen {
 
@@ -17,13 +18,33 @@ namespace {
 
 using namespace std::chrono;
 
-constexpr std::array<std::string_view, 8> kDirections{"N", "NE", "E", "SE", "S", "SW", "W", "NW"};
-
 enum class FirstPeriod { Today, ThisAfternoon, Tonight };
 
 std::string TwoDigits(unsigned value) {
     return std::string(1, static_cast<char>('0' + value / 10 % 10)) +
            static_cast<char>('0' + value % 10);
+}
+
+int Rounded(double value) {
+    return static_cast<int>(std::lround(value));
+}
+
+// The zone forecast is issued shortly after midnight, early in the morning, late in the
+// morning and in the afternoon; a report carries the latest one out at its hour.
+FirstPeriod FirstPeriodAt(int hour) {
+    if (hour < 12)
+        return FirstPeriod::Today;
+    return hour < 16 ? FirstPeriod::ThisAfternoon : FirstPeriod::Tonight;
+}
+
+layout::ReportTime IssuedAt(int hour, const std::string& zone) {
+    if (hour < 4)
+        return {12, 0, false, zone};
+    if (hour < 12)
+        return {4, 0, false, zone};
+    if (hour < 16)
+        return {11, 30, false, zone};
+    return {3, 30, true, zone};
 }
 
 std::vector<std::string> PeriodHeadings(FirstPeriod first, year_month_day date, int count) {
@@ -44,29 +65,45 @@ std::vector<std::string> PeriodHeadings(FirstPeriod first, year_month_day date, 
     return all;
 }
 
-// The zone forecast is issued early in the morning, late in the morning or in the afternoon.
-layout::ReportTime IssuedAt(FirstPeriod first, const std::string& zone) {
-    switch (first) {
-    case FirstPeriod::Today:
-        return {4, 0, false, zone};
-    case FirstPeriod::ThisAfternoon:
-        return {11, 30, false, zone};
-    case FirstPeriod::Tonight:
-        break;
-    }
-    return {3, 30, true, zone};
+// A day's departure from its normals: a sum of two draws, so middling days are the most
+// common and the extremes rare.
+int Departure(StationRandom& random, int swing) {
+    return (random.Between(-swing, swing) + random.Between(-swing, swing)) / 2;
 }
 
 } // namespace
 
-SampleReport MakeSampleReport(const LocationRecord& station, year_month_day date) {
-    StationRandom random(station.key);
-    const layout::StateInfo state = layout::LookupState(station.state);
-    const std::string zone = layout::ZoneAbbreviation(state, IsDaylightTime(date));
-    const layout::ReportDate reportDate = ReportDateOf(date);
+SampleReport MakeSampleReport(const LocationRecord& station, sys_seconds now) {
+    const layout::StateInfo state = ZoneOf(station);
+    const ZoneClock clock = ClockIn(state, now);
+    const year_month_day date = clock.date;
+    const Place place = PlaceOf(station);
+    const std::string dayKey = station.key + "/" + IsoDateText(date);
+    // The day's weather is drawn once a day; the hour's readings and wording once an hour.
+    StationRandom day(dayKey);
+    StationRandom hourly(dayKey + "/" + std::to_string(clock.hour));
+
+    const int swing = DaySwing(place, date);
+    const int departure = Departure(day, swing);
+    const DayLight light = DayLightOn(place, date);
+    const int standardHour = (clock.hour + (clock.daylight ? 23 : 24)) % 24;
+    const HourOfDay hour{date, standardHour,
+                         standardHour < light.sunrise || standardHour >= light.sunset};
+    const int temperature = TemperatureAt(hourly, place, hour, departure);
+
+    const DayNormals today = NormalsOn(place, date);
+    const FirstPeriod first = FirstPeriodAt(clock.hour);
+    int high = Rounded(today.high) + departure + day.Between(-2, 2);
+    if (first != FirstPeriod::Tonight)
+        high = std::max(high, temperature);
+    int low = Rounded(today.low) + departure + day.Between(-3, 3);
+    if (first == FirstPeriod::Tonight)
+        low = std::min(low, temperature);
 
     SampleReport sample;
     sample.code = station.key;
+    sample.observed = clock;
+    sample.temperature = temperature;
     ReportFields& r = sample.fields;
     r.CityName = layout::AsciiName(station.city);
     if (r.CityName.empty())
@@ -74,50 +111,67 @@ SampleReport MakeSampleReport(const LocationRecord& station, year_month_day date
     r.StateAbbreviation = state.abbreviation;
     const std::string cityUpper = layout::UpperAscii(r.CityName);
 
-    const int band = random.Between(0, 9);
-    const int temperature = band < 3   ? random.Between(-20, 32)
-                            : band < 7 ? random.Between(33, 79)
-                                       : random.Between(80, 110);
-    r.Temperature = std::to_string(temperature);
-    r.Humidity = std::to_string(random.Between(20, 100)) + "%";
-    r.WindDirection = std::string(random.Pick(std::span<const std::string_view>(kDirections)));
-    r.WindSpeed = std::to_string(random.Between(0, 25));
-    const int pressure = random.Between(2950, 3060);
-    r.Pressure = std::to_string(pressure / 100) + "." + TwoDigits(static_cast<unsigned>(pressure));
-    r.Conditions = ObservedConditions(random, BandOf(temperature));
-    // One draw a statement: the order of operands within an expression is unspecified.
-    const int hour = random.Between(1, 12);
-    const bool pm = !random.Percent(50);
-    r.TimeText = layout::HeaderTimeText({hour, 0, pm, zone});
-    r.DateText = layout::HeaderDateText(reportDate);
+    // A few stations a day carry a statement, and only one the moment has reason for.
+    const StatementWeather weather{static_cast<unsigned>(date.month()),
+                                   temperature,
+                                   low,
+                                   high,
+                                   IsDry(place.kind),
+                                   standardHour < 10};
+    std::optional<StatementTopic> topic;
+    if (day.Percent(6))
+        topic = PickStatementTopic(day, weather);
 
-    const auto first = static_cast<FirstPeriod>(random.Between(0, 2));
-    r.IssueTime = layout::IssueTimeText(IssuedAt(first, zone), reportDate);
-    if (random.Percent(35)) {
-        r.StatementKind = temperature <= 40 ? StatementKind::Winter : StatementKind::Special;
-        for (const std::string& line :
-             StatementLines(random, r.StatementKind == StatementKind::Winter, BandOf(temperature),
-                            zone, cityUpper))
+    StatementSays says;
+    if (topic)
+        says = {SkyOf(*topic), IsWindy(*topic), ConditionsOf(*topic)};
+    const Readings readings = ReadingsAt(hourly, place, hour, temperature, says);
+    r.Temperature = std::to_string(readings.temperature);
+    r.Humidity = std::to_string(readings.humidity) + "%";
+    r.WindDirection = readings.windDirection;
+    r.WindSpeed = std::to_string(readings.windSpeed);
+    r.Pressure = std::to_string(readings.pressure / 100) + "." +
+                 TwoDigits(static_cast<unsigned>(readings.pressure));
+    r.Conditions = readings.conditions;
+    r.TimeText = layout::HeaderTimeText(layout::TwelveHourTime(clock.hour, 0, clock.zone));
+    const layout::ReportDate reportDate = ReportDateOf(date);
+    r.DateText = layout::HeaderDateText(reportDate);
+    r.IssueTime = layout::IssueTimeText(IssuedAt(clock.hour, clock.zone), reportDate);
+
+    if (topic) {
+        r.StatementKind = IsWinterTopic(*topic) ? StatementKind::Winter : StatementKind::Special;
+        const int until = (clock.hour + day.Between(3, 9)) % 24;
+        for (const std::string& line : StatementLines(
+                 *topic, weather, layout::TwelveHourTime(until, 0, clock.zone), cityUpper))
             r.Statement += line + "\r\n";
         r.Statement += "\r\n";
     }
-    const bool hasExtended = random.Percent(45);
-    const int periodCount = random.Between(2, hasExtended ? 4 : 5);
-    int high = temperature + random.Between(-3, 5);
+
+    const bool hasExtended = day.Percent(45);
+    const int periodCount = day.Between(2, hasExtended ? 4 : 5);
+    int ahead = first == FirstPeriod::Tonight ? 1 : 0; // days after today of the next day
+    int drift = departure;
     for (const std::string& heading : PeriodHeadings(first, date, periodCount)) {
-        const bool night = heading.ends_with("NIGHT"); // TONIGHT too
-        if (night) {
-            r.Periods.push_back({heading, NightForecast(random, high - random.Between(8, 15))});
-        } else {
-            r.Periods.push_back({heading, DayForecast(random, high)});
-            high = temperature + random.Between(-6, 6);
+        if (heading.ends_with("NIGHT")) { // TONIGHT too
+            r.Periods.push_back({heading, NightForecast(day, low)});
+            continue;
         }
+        if (ahead > 0) {
+            // Later days drift back toward their normals.
+            drift = drift / 2 + Departure(day, swing) / 2;
+            const DayNormals normals = NormalsOn(place, sys_days{date} + days{ahead});
+            high = Rounded(normals.high) + drift;
+            low = Rounded(normals.low) + drift + day.Between(-3, 3);
+        }
+        r.Periods.push_back({heading, DayForecast(day, high)});
+        ++ahead;
     }
     if (hasExtended) {
         // Days three to five, past every period the zone forecast can name.
-        const std::array<std::string, 3> days{WeekdayAfter(date, 3), WeekdayAfter(date, 4),
-                                              WeekdayAfter(date, 5)};
-        r.Extended = ExtendedForecast(random, temperature, days);
+        const std::array<std::string, 3> names{WeekdayAfter(date, 3), WeekdayAfter(date, 4),
+                                               WeekdayAfter(date, 5)};
+        const int normalHigh = Rounded(NormalsOn(place, sys_days{date} + days{4}).high);
+        r.Extended = ExtendedForecast(day, normalHigh, names);
     }
 
     sample.text = LayOutReport(r);

@@ -4,6 +4,7 @@
 
 #include "LocationsFile.h"
 #include "ReportLayout.h"
+#include "SampleDate.h"
 
 #include <chrono>
 #include <string>
@@ -14,10 +15,14 @@ struct SampleReport {
     std::string code;
     std::string text;    // the whole report, ASCII with CR LF line ends
     ReportFields fields; // period texts are one line in capitals
+    ZoneClock observed;  // the station's clock at the observation, on the hour
+    int temperature = 0;
 };
 
-// The same station and date always give the same report.
+// The report a station would have out at `now`: observed on the hour, in the last hour on
+// the station's own clock, with weather that fits the place, the season and the hour. The
+// same station, local date and hour always give the same report.
 [[nodiscard]] SampleReport MakeSampleReport(const LocationRecord& station,
-                                            std::chrono::year_month_day date);
+                                            std::chrono::sys_seconds now);
 
 } // namespace cirrovane::samplegen

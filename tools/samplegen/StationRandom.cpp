@@ -2,10 +2,10 @@
 
 namespace cirrovane::samplegen {
 
-StationRandom::StationRandom(std::string_view code) {
-    // FNV-1a of the code: fixed by the code alone, unlike std::hash.
+StationRandom::StationRandom(std::string_view seed) {
+    // FNV-1a of the seed: fixed by the text alone, unlike std::hash.
     std::uint64_t hash = 14695981039346656037ULL;
-    for (char c : code) {
+    for (char c : seed) {
         hash ^= static_cast<unsigned char>(c);
         hash *= 1099511628211ULL;
     }

@@ -1,6 +1,6 @@
 #pragma once
-// A small random sequence seeded by a station code, so every station gets its own weather
-// and the same weather on every run and every machine.
+// A small random sequence seeded by a text (a station code, with a date and an hour), so
+// every station gets its own weather and the same weather on every run and every machine.
 
 #include <cstdint>
 #include <span>
@@ -10,7 +10,7 @@ namespace cirrovane::samplegen {
 
 class StationRandom {
 public:
-    explicit StationRandom(std::string_view code);
+    explicit StationRandom(std::string_view seed);
 
     // A whole number from lo to hi, both included.
     int Between(int lo, int hi);

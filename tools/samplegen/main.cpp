@@ -15,8 +15,11 @@
 namespace {
 
 constexpr std::string_view kUsage =
-    "usage: cirrovane-samplegen --locations FILE --out DIR [--date YYYY-MM-DD]\n"
-    "Writes DIR/um-weather/<CODE>.DAT for every station in FILE, dated DATE (default: today).\n";
+    "usage: cirrovane-samplegen --locations FILE --out DIR [--now YYYY-MM-DDTHH:MM[:SS]Z]\n"
+    "                           [--date YYYY-MM-DD]\n"
+    "Writes DIR/um-weather/<CODE>.DAT for every station in FILE: the report each station\n"
+    "would have out at NOW (UTC; default: the system clock), observed in the hour before on\n"
+    "the station's own clock. --date DATE is NOW at 18:00 UTC on DATE, midday in the states.\n";
 
 int Fail(std::string_view message) {
     std::cerr << "cirrovane-samplegen: " << message << "\n" << kUsage;
@@ -29,7 +32,7 @@ int main(int argc, char** argv) {
     using namespace cirrovane;
     std::optional<std::string> locations;
     std::optional<std::string> out;
-    std::optional<std::chrono::year_month_day> date;
+    std::optional<std::chrono::sys_seconds> now;
     for (int i = 1; i < argc; ++i) {
         const std::string_view arg = argv[i];
         if (arg == "--help" || arg == "-h") {
@@ -43,10 +46,15 @@ int main(int argc, char** argv) {
             locations = value;
         } else if (arg == "--out") {
             out = value;
+        } else if (arg == "--now") {
+            now = samplegen::ParseUtcTime(value);
+            if (!now)
+                return Fail("not a UTC time: " + value);
         } else if (arg == "--date") {
-            date = samplegen::ParseIsoDate(value);
+            const auto date = samplegen::ParseIsoDate(value);
             if (!date)
                 return Fail("not a date: " + value);
+            now = std::chrono::sys_days{*date} + std::chrono::hours{18};
         } else {
             return Fail("unknown option " + std::string(arg));
         }
@@ -64,7 +72,9 @@ int main(int argc, char** argv) {
 
     try {
         const std::size_t written =
-            samplegen::WriteSampleReports(stations, *out, date.value_or(samplegen::LocalToday()));
+            samplegen::WriteSampleReports(stations, *out,
+                                          now.value_or(std::chrono::floor<std::chrono::seconds>(
+                                              std::chrono::system_clock::now())));
         std::cout << "Wrote " << written << " reports to " << *out << "/um-weather\n";
         if (written < stations.size())
             std::cerr << "cirrovane-samplegen: skipped " << stations.size() - written
