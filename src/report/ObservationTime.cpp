@@ -4,6 +4,7 @@
 #include "ReportMarkers.h"
 #include "ReportTime.h"
 
+#include <algorithm>
 #include <array>
 #include <charconv>
 #include <cstdlib>
