@@ -75,6 +75,8 @@ void BackgroundUpdates::refreshByItself(bool everyRow) {
     }
     if (!result.failed.isEmpty())
         showRefreshFailure(result.failed, result.notReached, started);
+    else
+        showOldReports();
 }
 
 void BackgroundUpdates::watchReports() {
@@ -149,4 +151,21 @@ void BackgroundUpdates::showRefreshFailure(const QList<int>& failed, bool notRea
                             m_cities.oldestReading(failed, m_clock.now(), m_clock.sinceBoot()),
                             m_scheduler.next(), m_scheduler.staleAfter()},
                            m_clock.now()));
+}
+
+void BackgroundUpdates::showOldReports() {
+    const QDateTime now = m_clock.now();
+    QList<int> old;
+    QDateTime oldest;
+    for (const int slot : m_cities.chosen()) {
+        const QDateTime readAt = m_cities.readingTime(slot, now, m_clock.sinceBoot());
+        if (!IsOldReading(readAt, now, m_scheduler.staleAfter()))
+            continue;
+        old << slot;
+        if (!oldest.isValid() || readAt < oldest)
+            oldest = readAt;
+    }
+    if (!old.isEmpty())
+        emit statusChanged(
+            OldReportsText({int(old.size()), m_cities[old.first()].code, oldest}, now));
 }

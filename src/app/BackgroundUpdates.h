@@ -44,6 +44,9 @@ public:
     void watchReports();
     // Tells on the status line that `failed` got no newer report in the update begun `at`.
     void showRefreshFailure(const QList<int>& failed, bool notReached, const QDateTime& at);
+    // Tells on the status line which rows' readings are old by the time their reports state,
+    // after an update that brought every row a report; says nothing when none is.
+    void showOldReports();
 
     // The user starts something: what it fetches is told as ever, also inside a watch.
     void userStarts() { m_watching = false; }

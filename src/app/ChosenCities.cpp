@@ -2,7 +2,10 @@
 
 #include "CityEntry.h"
 #include "CityList.h"
+#include "CurrentConditions.h"
+#include "ObservationTime.h"
 
+#include <QTimeZone>
 #include <algorithm>
 #include <optional>
 #include <utility>
@@ -41,15 +44,34 @@ QList<int> ChosenCities::withoutReport() const {
     return rows;
 }
 
+QDateTime ChosenCities::readingTime(int slot, const QDateTime& now,
+                                    std::chrono::milliseconds sinceBoot) const {
+    const CityRecord& record = m_records[size_t(slot)];
+    if (!record.readAt.isValid())
+        return {};
+    const QDateTime cameIn = now.addMSecs(-(sinceBoot - record.readSinceBoot).count());
+    // A stated time after the report came in (rounded up to its hour, or a station's clock
+    // ahead) says nothing older than its coming in does.
+    const auto header = cirrovane::ReadCurrentConditions(record.report).DateTime;
+    if (!header)
+        return cameIn;
+    const auto observed = cirrovane::ReadObservationTime(
+        *header, std::chrono::sys_seconds(std::chrono::seconds(now.toSecsSinceEpoch())));
+    if (!observed)
+        return cameIn;
+    const QDateTime stated =
+        QDateTime::fromSecsSinceEpoch(observed->time_since_epoch().count(), Qt::UTC)
+            .toTimeZone(now.timeZone());
+    return stated < cameIn ? stated : cameIn;
+}
+
 QDateTime ChosenCities::oldestReading(const QList<int>& rows, const QDateTime& now,
                                       std::chrono::milliseconds sinceBoot) const {
-    std::optional<std::chrono::milliseconds> oldest;
+    QDateTime oldest;
     for (const int slot : rows) {
-        const CityRecord& record = m_records[size_t(slot)];
-        if (record.readAt.isValid() && (!oldest || record.readSinceBoot < *oldest))
-            oldest = record.readSinceBoot;
+        const QDateTime t = readingTime(slot, now, sinceBoot);
+        if (t.isValid() && (!oldest.isValid() || t < oldest))
+            oldest = t;
     }
-    if (!oldest)
-        return {};
-    return now.addMSecs(-(sinceBoot - *oldest).count());
+    return oldest;
 }

@@ -42,9 +42,14 @@ public:
     [[nodiscard]] QList<int> chosen() const;
     // The chosen slots that hold no report, in order.
     [[nodiscard]] QList<int> withoutReport() const;
-    // The earliest time a report of the slots `rows` was read, on the wall clock as it reads
-    // `now` (with `sinceBoot` on the clock since the start); invalid when none of them has one.
-    // The wall clock may have been set since: that changes the time shown, never the age.
+    // When the reading of `slot`'s report was observed, on the wall clock as it reads `now`
+    // (with `sinceBoot` on the clock since the start): the time its header states, or when
+    // the report came in where that is earlier, or where the header's time cannot be read.
+    // Invalid when the slot has no report. The wall clock may have been set since the report
+    // came in: that changes the time shown, never the age.
+    [[nodiscard]] QDateTime readingTime(int slot, const QDateTime& now,
+                                        std::chrono::milliseconds sinceBoot) const;
+    // The earliest readingTime() of the slots `rows`; invalid when none of them has a report.
     [[nodiscard]] QDateTime oldestReading(const QList<int>& rows, const QDateTime& now,
                                           std::chrono::milliseconds sinceBoot) const;
 

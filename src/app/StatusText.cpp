@@ -19,12 +19,6 @@ QString shortTime(const QDateTime& t, const QDateTime& now) {
     return QLocale().toString(t.date(), QLocale::ShortFormat) + QLatin1Char(' ') + time;
 }
 
-[[nodiscard]] bool isOld(const QDateTime& readAt, const QDateTime& now,
-                         std::chrono::seconds staleAfter) {
-    // A reading dated after `now` (the wall clock set back) is not old.
-    return readAt.isValid() && readAt.secsTo(now) > staleAfter.count();
-}
-
 // "3 h old", or "2 days old" from two days on.
 QString age(const QDateTime& readAt, const QDateTime& now) {
     const auto hours =
@@ -35,7 +29,20 @@ QString age(const QDateTime& readAt, const QDateTime& now) {
     return QStringLiteral("%1 days old").arg(hours / 24);
 }
 
+// "; readings from 10:32, 3 h old", with the day alone when it is not today: beside the age,
+// that says enough.
+QString readingsFrom(const QDateTime& t, const QDateTime& now) {
+    const QString from = t.date() == now.date()
+                             ? shortTime(t, now)
+                             : QLocale().toString(t.date(), QLocale::ShortFormat);
+    return QStringLiteral("; readings from %1, %2").arg(from, age(t, now));
+}
+
 } // namespace
+
+bool IsOldReading(const QDateTime& readAt, const QDateTime& now, std::chrono::seconds staleAfter) {
+    return readAt.isValid() && readAt.secsTo(now) > staleAfter.count();
+}
 
 std::chrono::seconds StaleAfter(std::chrono::minutes interval) {
     return std::max<std::chrono::seconds>(2 * interval, 2h);
@@ -43,7 +50,7 @@ std::chrono::seconds StaleAfter(std::chrono::minutes interval) {
 
 QString RefreshFailureText(const RefreshFailure& failure, const QDateTime& now) {
     // Old readings say their age in place of the update's time, which leaves room for it.
-    const bool old = isOld(failure.oldestReading, now, failure.staleAfter);
+    const bool old = IsOldReading(failure.oldestReading, now, failure.staleAfter);
     const QString at = old ? QString() : QStringLiteral(" at ") + shortTime(failure.at, now);
     QString text;
     if (failure.notReached)
@@ -52,14 +59,8 @@ QString RefreshFailureText(const RefreshFailure& failure, const QDateTime& now) 
         text = QStringLiteral("No new report for ") + failure.code + at;
     else
         text = QStringLiteral("%1 cities not updated").arg(failure.cities) + at;
-    if (old) {
-        // The day alone when it is not today: with the age that says enough.
-        const QDateTime& t = failure.oldestReading;
-        const QString from = t.date() == now.date()
-                                 ? shortTime(t, now)
-                                 : QLocale().toString(t.date(), QLocale::ShortFormat);
-        return text + QStringLiteral("; readings from %1, %2").arg(from, age(t, now));
-    }
+    if (old)
+        return text + readingsFrom(failure.oldestReading, now);
     if (failure.oldestReading.isValid())
         return text + QStringLiteral("; readings from ") + shortTime(failure.oldestReading, now);
     const qint64 soon = now.secsTo(failure.nextTry);
@@ -68,10 +69,16 @@ QString RefreshFailureText(const RefreshFailure& failure, const QDateTime& now) 
     return text + QStringLiteral("; next try at ") + shortTime(failure.nextTry, now);
 }
 
+QString OldReportsText(const OldReports& old, const QDateTime& now) {
+    const QString text = old.cities == 1 ? QStringLiteral("Old report for ") + old.code
+                                         : QStringLiteral("%1 old reports").arg(old.cities);
+    return text + readingsFrom(old.oldestReading, now);
+}
+
 QString TrayTip(const QString& conditions, const QString& temperature, const QDateTime& readAt,
                 const QDateTime& now, std::chrono::seconds staleAfter) {
     const QString tip = conditions + QStringLiteral(", ") + temperature;
-    if (!isOld(readAt, now, staleAfter))
+    if (!IsOldReading(readAt, now, staleAfter))
         return tip;
     return tip +
            QStringLiteral("; readings from %1, %2").arg(shortTime(readAt, now), age(readAt, now));

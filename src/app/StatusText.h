@@ -10,6 +10,11 @@
 // sooner than after two hours.
 [[nodiscard]] std::chrono::seconds StaleAfter(std::chrono::minutes interval);
 
+// Whether a reading observed at `readAt` is told as old at `now`. A reading of no known time,
+// or dated after `now` (the wall clock set back), is not.
+[[nodiscard]] bool IsOldReading(const QDateTime& readAt, const QDateTime& now,
+                                std::chrono::seconds staleAfter);
+
 // What an update by itself could not do.
 struct RefreshFailure {
     bool notReached = false; // the server was not reached, so the remaining rows were not asked
@@ -29,6 +34,17 @@ struct RefreshFailure {
 // another day than `now` carries its date. Short enough for the status line in every
 // locale's time format.
 [[nodiscard]] QString RefreshFailureText(const RefreshFailure& failure, const QDateTime& now);
+
+// Rows whose report came in but whose reading is old: the station has observed nothing newer.
+struct OldReports {
+    int cities = 0;          // how many rows
+    QString code;            // the one city's code, when it is one
+    QDateTime oldestReading; // when the oldest of their readings was observed
+};
+
+// "Old report for SPI; readings from 6:40 AM, 3 h old", or "3 old reports; readings from
+// 12/13/26, 2 days old", in the words and the width of RefreshFailureText's old readings.
+[[nodiscard]] QString OldReportsText(const OldReports& old, const QDateTime& now);
 
 // The tray icon's tooltip: the first city's conditions and temperature ("Light snow, 40"),
 // and when its reading is old, from when and how old ("Light snow, 40; readings from 10:32,

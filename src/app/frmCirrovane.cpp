@@ -212,6 +212,8 @@ void frmCirrovane::refreshCities(bool atStart) {
     m_background->plan(true);
     if (!m_missingAtStart.isEmpty())
         m_background->showRefreshFailure(m_missingAtStart, false, started);
+    else
+        m_background->showOldReports();
 }
 
 bool frmCirrovane::showPicker() {

@@ -8,6 +8,7 @@
 #include "LogindSleepWatch.h"
 #include "MessageBoxes.h"
 #include "NetworkWatch.h"
+#include "ReportFetch.h"
 #include "SettingsStore.h"
 #include "SingleInstance.h"
 #include "SystemTrayService.h"
@@ -66,11 +67,13 @@ int main(int argc, char* argv[]) {
     frmCirrovane window(AppServices{settings, boxes, clock, refreshTimer, beep, tray,
                                     LocationsFilePath(), WeatherServer(),
                                     [] { QCoreApplication::exit(0); }});
-    // A resume from sleep or the network back brings the next update forward.
+    // A resume from sleep or the network back brings the next update forward. The network is
+    // watched from the first time the server is not reached: until then nothing waits for it.
     LogindSleepWatch sleep;
     NetworkWatch network;
     window.updates().listenTo(sleep);
     window.updates().listenTo(network);
+    QObject::connect(&window.fetch(), &ReportFetch::notReached, &network, &NetworkWatch::start);
     // A statement that appears by itself is told on the desktop, or by the tray icon.
     DesktopNotifications notifications;
     window.announceThrough(&notifications);

@@ -2,6 +2,7 @@
 // The dates and clock times a report's header and issue-time line give, as text, from plain
 // fields: the writers take the fields from their own clocks and calendars.
 
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -35,5 +36,14 @@ struct ReportDate {
 
 // "330 AM CST MON FEB 3 1997": the forecast's issue-time line.
 [[nodiscard]] std::string IssueTimeText(const ReportTime& time, const ReportDate& date);
+
+// The month a date's abbreviation names, 1 to 12 ("FEB" is 2, in any letter case); none for
+// any other text.
+[[nodiscard]] std::optional<int> MonthOfAbbreviation(std::string_view text);
+
+// How far ahead of UTC, in minutes, the clock times are that carry the zone abbreviation
+// `zone` ("CST" is -360, "ChST" +600, in any letter case): the zones of the stations reports
+// are written for. None for an abbreviation they do not use, which then says nothing of when.
+[[nodiscard]] std::optional<int> ZoneOffsetMinutes(std::string_view zone);
 
 } // namespace cirrovane::layout

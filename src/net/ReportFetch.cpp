@@ -139,6 +139,7 @@ bool ReportFetch::request(int slot, const QString& code, int optionIndex, bool q
         m_port.setConnected(false); // withdraw an attempt still under way
         m_state = State::Failed;
         BusyPointer::set(false);
+        emit notReached();
         inform(QStringLiteral("Connection timed out."));
         m_view.setStatus(kIdleAfterFailure);
         m_view.clearViewButton(optionIndex);
@@ -202,6 +203,7 @@ bool ReportFetch::AwaitReply() {
 bool ReportFetch::failConnection() {
     m_port.setConnected(false);
     BusyPointer::set(false);
+    emit notReached();
     inform(QStringLiteral("Connection failed for ") + m_code + QStringLiteral(": \r\n") +
            m_connectError + QStringLiteral("\r\n\r\n"));
     m_view.setStatus(kIdleAfterFailure);

@@ -68,6 +68,9 @@ public:
 
 signals:
     void wake();
+    // A request made no connection to the server: refused, no route, no such host, or the
+    // wait for it ran out.
+    void notReached();
 
 private:
     enum class State {

@@ -1,7 +1,12 @@
 #include "NetworkWatch.h"
 
-NetworkWatch::NetworkWatch(Backend backend, QObject* parent) : WakeEvents(parent) {
-    if (backend == Backend::None ||
+#include <utility>
+
+NetworkWatch::NetworkWatch(Backend backend, QObject* parent)
+    : WakeEvents(parent), m_backend(backend) {}
+
+void NetworkWatch::start() {
+    if (std::exchange(m_started, true) || m_backend == Backend::None ||
         !QNetworkInformation::loadBackendByFeatures(QNetworkInformation::Feature::Reachability))
         return;
     QNetworkInformation* info = QNetworkInformation::instance();

@@ -6,6 +6,10 @@
 
 // Says woke() when the network becomes reachable again after it was not, as the system's
 // network information backend reports it. Without a backend it never says so.
+//
+// The backend is loaded by start(), not before: Qt's backends bring their own libraries
+// (GLib's GIO and its worker thread, or a system bus connection), megabytes that only pay
+// once the server could not be reached.
 class NetworkWatch final : public WakeEvents {
     Q_OBJECT
 public:
@@ -14,6 +18,9 @@ public:
 
     explicit NetworkWatch(Backend backend = Backend::System, QObject* parent = nullptr);
 
+    // Loads the backend and listens to it from now on; later calls do nothing.
+    void start();
+
     // Whether a backend reports the network's state.
     [[nodiscard]] bool listening() const { return m_listening; }
 
@@ -21,6 +28,8 @@ public:
     void reachabilityChanged(QNetworkInformation::Reachability reachability);
 
 private:
+    Backend m_backend;
+    bool m_started = false;
     bool m_listening = false;
     bool m_lost = false; // the network was seen unreachable since it was last reachable
 };

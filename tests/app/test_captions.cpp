@@ -71,6 +71,9 @@ void TestCaptions::fitAt96Dpi_data() {
           "No new report for WWW; readings from 10:32 PM, 22 h old",
           "6 cities not updated; readings from 12/13/26, 22 h old",
           "Server not reached; readings from 12/13/26, 22 days old",
+          // ... and after one that found a station's latest observation old.
+          "Old report for WWW; readings from 12/13/26, 22 days old",
+          "6 old reports; readings from 12/13/26, 22 days old",
           "6 cities not updated at 12:40 PM; next try at 12:50 PM"})
         QTest::newRow(text) << QStringLiteral("Status") << QString::fromLatin1(text);
 }

@@ -17,13 +17,27 @@ namespace {
 QByteArray reportNamingNoCity(const QByteArray& code) {
     return "Weather at 9 AM on 14 DEC 26 for, XX.\r\n=====\r\n40 " + code + "\r\n";
 }
+
+// A report whose header states `at`: "3 AM CST on 14 DEC 26".
+QByteArray reportObservedAt(const QByteArray& at, const QByteArray& code) {
+    return "Weather Conditions at " + at + " for City " + code + ", XX.\r\n" + QByteArray(40, '=') +
+           "\r\n40 65% NW at 12 30.02 Light snow\r\n";
+}
+
+QString status(MainWindowFixture& f) {
+    return f.window->findChild<QLabel*>(QStringLiteral("Status"))->text();
+}
 } // namespace
 
 class TestChosenCities : public QObject {
     Q_OBJECT
 private slots:
+    void initTestCase() { QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates)); }
     void storedValues_data();
     void storedValues();
+    void oldObservation_data();
+    void oldObservation();
+    void failureCountsFromObservation();
 };
 
 void TestChosenCities::storedValues_data() {
@@ -128,6 +142,66 @@ void TestChosenCities::storedValues() {
     }
     QVERIFY(f.boxes.texts.isEmpty());
     QCOMPARE(f.tray.calls.size(), 1);
+}
+
+// A reading is as old as the observation its report states, in the station's zone, however
+// fresh the fetch: past two hours the status line and the tray tooltip say so. A stated time
+// that cannot be read, or lies after the report came in, counts from its coming in.
+void TestChosenCities::oldObservation_data() {
+    QTest::addColumn<QByteArrayList>("stated"); // each city's header time and date
+    QTest::addColumn<QString>("status");
+    QTest::addColumn<QString>("tip");
+    const QString fresh = QStringLiteral("Click a \"Button\" to get a forecast");
+    // The clock reads 9:30 AM UTC, 3:30 AM in Chicago.
+    QTest::newRow("half an hour") << QByteArrayList{"3 AM CST on 14 DEC 26"} << fresh
+                                  << "add Light snow, 40";
+    QTest::newRow("two and a half hours") << QByteArrayList{"1 AM CST on 14 DEC 26"}
+                                          << "Old report for LKV; readings from 7:00 AM, 2 h old"
+                                          << "add Light snow, 40; readings from 7:00 AM, 2 h old";
+    QTest::newRow("in the zone ahead") << QByteArrayList{"2 AM EST on 14 DEC 26"}
+                                       << "Old report for LKV; readings from 7:00 AM, 2 h old"
+                                       << "add Light snow, 40; readings from 7:00 AM, 2 h old";
+    QTest::newRow("second city, the day before")
+        << QByteArrayList{"3 AM CST on 14 DEC 26", "3 AM CST on 13 DEC 26"}
+        << "Old report for SPI; readings from 12/13/26, 24 h old"
+        << "add Light snow, 40";
+    QTest::newRow("both, days old")
+        << QByteArrayList{"1 AM CST on 11 DEC 26", "3 AM CST on 13 DEC 26"}
+        << "2 old reports; readings from 12/11/26, 3 days old"
+        << "add Light snow, 40; readings from 12/11/26 7:00 AM, 3 days old";
+    QTest::newRow("after now") << QByteArrayList{"11 AM CST on 14 DEC 26"} << fresh
+                               << "add Light snow, 40";
+    QTest::newRow("a zone reports do not use")
+        << QByteArrayList{"1 AM XST on 14 DEC 26"} << fresh << "add Light snow, 40";
+    QTest::newRow("no date") << QByteArrayList{"1 AM CST on"} << fresh << "add Light snow, 40";
+}
+
+void TestChosenCities::oldObservation() {
+    QFETCH(QByteArrayList, stated);
+    QFETCH(QString, status);
+    QFETCH(QString, tip);
+    QStringList entries{QStringLiteral("Lakeview, Vermont [LKV]")};
+    if (stated.size() > 1)
+        entries << QStringLiteral("Springfield, Illinois [SPI]");
+    MainWindowFixture f(entries);
+    f.server.replyFor = [stated](const QByteArray& code) {
+        return reportObservedAt(code == "LKV" ? stated.first() : stated.last(), code);
+    };
+    f.window->RefreshCities();
+    QCOMPARE(::status(f), status);
+    QCOMPARE(f.tray.calls, QStringList{tip});
+}
+
+// An update that fails tells the readings the rows keep from the time their report states.
+void TestChosenCities::failureCountsFromObservation() {
+    MainWindowFixture f;
+    f.server.replyFor = [](const QByteArray& code) {
+        return reportObservedAt("3 AM CST on 14 DEC 26", code);
+    };
+    f.window->RefreshCities();
+    f.server.stopListening();
+    QVERIFY(f.letRefreshComeDue());
+    QCOMPARE(::status(f), QStringLiteral("Server not reached at 9:40 AM; readings from 9:00 AM"));
 }
 
 QTEST_MAIN(TestChosenCities)

@@ -12,6 +12,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSignalSpy>
 #include <QTest>
 
 namespace {
@@ -175,8 +176,14 @@ void TestMainWindow::refusedConnection() {
         qunsetenv("CIRROVANE_SERVER");
     }
     f.useServer(address, std::chrono::seconds(20));
+    // The network watch is started on notReached(): before the box, which waits for the user.
+    QSignalSpy notReached(&f.window->fetch(), &ReportFetch::notReached);
     QStringList statusAtBox;
-    f.boxes.onInform = [&](const QString&) { statusAtBox << status(*f.window); };
+    QList<qsizetype> notReachedAtBox;
+    f.boxes.onInform = [&](const QString&) {
+        statusAtBox << status(*f.window);
+        notReachedAtBox << notReached.size();
+    };
 
     QElapsedTimer timer;
     timer.start();
@@ -192,13 +199,17 @@ void TestMainWindow::refusedConnection() {
     QVERIFY(!f.window->row(0)->viewButton(Kind::Current)->isChecked());
     QVERIFY(!BusyPointer::isOn());
     QCOMPARE(f.server.requests.size(), 0);
+    QCOMPARE(notReachedAtBox, QList<qsizetype>{1});
+    QCOMPARE(notReached.size(), 1);
 }
 
 void TestMainWindow::replyThatNeverEnds() {
     MainWindowFixture f;
     f.server.mode = TestGopherServer::Mode::NeverClose;
+    QSignalSpy notReached(&f.window->fetch(), &ReportFetch::notReached);
     f.window->RefreshCities();
     QCOMPARE(f.boxes.texts, QStringList{QStringLiteral("Can't get forecast for LKV")});
+    QCOMPARE(notReached.size(), 0); // the server was reached: the network is not in question
     QVERIFY(f.window->cities()[0].report.empty());
     QVERIFY(!f.window->row(0)->viewButton(Kind::Current)->isChecked());
     QVERIFY(!BusyPointer::isOn());

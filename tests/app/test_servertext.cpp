@@ -79,8 +79,9 @@ QByteArray reportWith(const QString& text) {
     cirrovane::ReportFields r;
     r.CityName = t;
     r.StateAbbreviation = "IL";
-    r.TimeText = "4 PM CST";
-    r.DateText = "05 FEB 97";
+    // Observed half an hour before the test's clock: the tray's tip carries no age.
+    r.TimeText = "3 AM CST";
+    r.DateText = "14 DEC 26";
     r.Temperature = "28";
     r.Humidity = "65%";
     r.WindDirection = "NW";

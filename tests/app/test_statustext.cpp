@@ -9,6 +9,8 @@ class TestStatusText : public QObject {
 private slots:
     void refreshFailure_data();
     void refreshFailure();
+    void oldReports_data();
+    void oldReports();
     void trayTip_data();
     void trayTip();
 };
@@ -72,6 +74,33 @@ void TestStatusText::refreshFailure() {
         RefreshFailureText({notReached, cities, QStringLiteral("SPI"), kNow.addSecs(-20), oldest,
                             kNow.addSecs(nextTry), StaleAfter(10min)},
                            kNow);
+    QLocale::setDefault(before);
+    QCOMPARE(shown, text);
+}
+
+void TestStatusText::oldReports_data() {
+    QTest::addColumn<QLocale>("locale");
+    QTest::addColumn<int>("cities");
+    QTest::addColumn<QDateTime>("oldest");
+    QTest::addColumn<QString>("text");
+    const QLocale us(QLocale::English, QLocale::UnitedStates);
+    QTest::newRow("one city, today") << us << 1 << kNow.addSecs(-3 * 3600 - 60)
+                                     << "Old report for SPI; readings from 6:39 AM, 3 h old";
+    QTest::newRow("three cities, days old")
+        << us << 3 << kNow.addDays(-12) << "3 old reports; readings from 12/2/26, 12 days old";
+    QTest::newRow("German") << QLocale(QLocale::German, QLocale::Germany) << 2
+                            << QDateTime(kNow.date().addDays(-1), QTime(22, 0))
+                            << "2 old reports; readings from 13.12.26, 11 h old";
+}
+
+void TestStatusText::oldReports() {
+    QFETCH(QLocale, locale);
+    QFETCH(int, cities);
+    QFETCH(QDateTime, oldest);
+    QFETCH(QString, text);
+    const QLocale before;
+    QLocale::setDefault(locale);
+    const QString shown = OldReportsText({cities, QStringLiteral("SPI"), oldest}, kNow);
     QLocale::setDefault(before);
     QCOMPARE(shown, text);
 }

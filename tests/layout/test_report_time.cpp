@@ -4,6 +4,7 @@
 #include "ReportTime.h"
 
 #include <QTest>
+#include <QTimeZone>
 
 using namespace cirrovane::layout;
 
@@ -14,6 +15,8 @@ private slots:
     void clock();
     void date_data();
     void date();
+    void zoneOffsets_data();
+    void zoneOffsets();
 };
 
 void TestReportTime::clock_data() {
@@ -62,6 +65,35 @@ void TestReportTime::date() {
     const ReportDate date{year, month, day};
     QTEST(QString::fromStdString(HeaderDateText(date)), "header");
     QTEST(QString::fromStdString(IssueTimeText({3, 30, true, "CST"}, date)), "issued");
+}
+
+// A report's clock times carry the abbreviation the time zone database gives its station's
+// zone; read back, it must give the offset the database does, in winter and in summer.
+void TestReportTime::zoneOffsets_data() {
+    QTest::addColumn<QByteArray>("zone");
+    for (const char* zone :
+         {"America/New_York", "America/Indiana/Indianapolis", "America/Detroit", "America/Chicago",
+          "America/North_Dakota/Center", "America/Denver", "America/Boise", "America/Phoenix",
+          "America/Los_Angeles", "America/Anchorage", "America/Nome", "America/Adak",
+          "Pacific/Honolulu", "America/Puerto_Rico", "America/St_Thomas", "Pacific/Guam",
+          "Pacific/Pago_Pago"})
+        QTest::newRow(zone) << QByteArray(zone);
+}
+
+void TestReportTime::zoneOffsets() {
+    QFETCH(QByteArray, zone);
+    const QTimeZone tz(zone);
+    QVERIFY(tz.isValid());
+    for (const QDateTime& when : {QDateTime(QDate(2026, 1, 15), QTime(12, 0), Qt::UTC),
+                                  QDateTime(QDate(2026, 7, 15), QTime(12, 0), Qt::UTC)}) {
+        const std::string abbreviation = tz.abbreviation(when).toStdString();
+        const std::optional<int> offset = ZoneOffsetMinutes(abbreviation);
+        QVERIFY2(offset, abbreviation.c_str());
+        QCOMPARE(*offset * 60, tz.offsetFromUtc(when));
+    }
+    QVERIFY(!ZoneOffsetMinutes("XST"));
+    QVERIFY(!ZoneOffsetMinutes(""));
+    QCOMPARE(ZoneOffsetMinutes("cdt"), std::optional(-300));
 }
 
 QTEST_APPLESS_MAIN(TestReportTime)
