@@ -102,6 +102,18 @@ done
 env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM "$usr/bin/cirrovane" --help | grep -q CIRROVANE_SERVER ||
     fail "cirrovane --help"
 
+# systemd-analyze verify starts a manager of its own, which first makes /run/systemd/. A user
+# where no systemd has made it (a container) cannot: there it runs in a user and mount
+# namespace of its own, with a private /run.
+verify_units() {
+    if [ -d /run/systemd ] || [ -w /run ]; then
+        systemd-analyze verify "$@"
+    else
+        unshare --user --map-root-user --mount -- \
+            sh -c 'mount -t tmpfs tmpfs /run && exec systemd-analyze verify "$@"' sh "$@"
+    fi
+}
+
 echo "== systemd units"
 units=$work/units
 if [ -n "$gateway_deb" ]; then
@@ -123,7 +135,7 @@ cp "$units/usr/share/cirrovane-gateway/gophernicus.conf" \
 # Documentation= keys are looked up in the packaged manual pages as well.
 SYSTEMD_UNIT_PATH="$units/etc/systemd/system:$units/usr/lib/systemd/system:" \
     MANPATH="$units/usr/share/man:" \
-    systemd-analyze verify cirrovane-gateway.service gophernicus@0.service gophernicus.socket ||
+    verify_units cirrovane-gateway.service gophernicus@0.service gophernicus.socket ||
     fail "systemd-analyze verify"
 grep -q -- "-r /var/lib/cirrovane-gateway -R /0/=/ -no" \
     "$units/usr/share/cirrovane-gateway/gophernicus.conf" ||
