@@ -2,6 +2,9 @@
 # Installs every Debian package that building, testing, running and packaging need.
 # Safe to run again: apt-get skips what is already there.
 #
+#   bash scripts/setup.sh             installs what is missing (through sudo when not root)
+#   bash scripts/setup.sh --missing   only prints the packages that are missing, one line
+#
 # The gopher servers are tools here: the scripts start them on a free port of 127.0.0.1 when
 # they need one. Their packages turn on a listener for the whole machine (gophernicus.socket
 # on port 70 of every address, pygopherd.service on port 70), so a unit that this run's
@@ -26,6 +29,10 @@ missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
 done
+if [ "${1:-}" = --missing ]; then
+  echo "${missing[*]}"
+  exit 0
+fi
 [ ${#missing[@]} -gt 0 ] || exit 0
 
 as_root() {
@@ -47,7 +54,7 @@ as_root env DEBIAN_FRONTEND=noninteractive apt-get install -y -q --no-install-re
 
 turned_off=()
 for unit in "${listeners[@]}"; do
-  [[ " ${enabled_before[*]} " != *" $unit "* ]] && enabled "$unit" || continue
+  if [[ " ${enabled_before[*]} " == *" $unit "* ]] || ! enabled "$unit"; then continue; fi
   if [ -d /run/systemd/system ]; then
     as_root systemctl disable --now --quiet "$unit"
   else
