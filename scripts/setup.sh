@@ -52,15 +52,15 @@ as_root env DEBIAN_FRONTEND=noninteractive apt-get update -q
 as_root env DEBIAN_FRONTEND=noninteractive apt-get install -y -q --no-install-recommends \
   "${missing[@]}"
 
+# Without a running systemd (a container) nothing was started: the links are removed alone.
+now=(--now)
+done_what="stopped and disabled"
+[ -d /run/systemd/system ] || { now=(); done_what=disabled; }
 turned_off=()
 for unit in "${listeners[@]}"; do
   if [[ " ${enabled_before[*]} " == *" $unit "* ]] || ! enabled "$unit"; then continue; fi
-  if [ -d /run/systemd/system ]; then
-    as_root systemctl disable --now --quiet "$unit"
-  else
-    as_root systemctl disable --quiet "$unit"
-  fi
+  as_root systemctl disable "${now[@]}" --quiet "$unit"
   turned_off+=("$unit")
 done
 [ ${#turned_off[@]} -eq 0 ] ||
-  echo "setup.sh: stopped and disabled ${turned_off[*]}, which the install enabled (port 70 on every address); the scripts start their own servers on 127.0.0.1"
+  echo "setup.sh: $done_what ${turned_off[*]}, which the install enabled (port 70 on every address); the scripts start their own servers on 127.0.0.1"
