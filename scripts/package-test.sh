@@ -220,6 +220,9 @@ new_root() {
     new_dev "$root/dev"
     mkdir -p "$root$runtime"
     mount --bind "$runtime" "$root$runtime" && mounts+=("$root$runtime")
+    # Only file systems of this namespace's own under the root: nothing of the host's to remove.
+    ! findmnt -rn -o FSTYPE,TARGET | awk -v r="$root/" 'index($2, r) == 1 && $1 !~ /^(proc|tmpfs|devpts)$/' |
+        grep . >&2 || die "a file system of the host is mounted into $root"
     mkdir -p "$root/run/systemd/system" "$root/tmp/debs"
     cp "$work"/debs/*.deb "$root/tmp/debs/"
     cat >"$root/usr/sbin/policy-rc.d" <<'EOF'
