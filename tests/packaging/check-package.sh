@@ -21,6 +21,9 @@ report=$3
 
 scratch_dir work package
 work=$(realpath "$work")
+# lintian leaves files of its own in the temporary folder: all of them go with the scratch.
+export TMPDIR=$work/tmp
+mkdir "$TMPDIR"
 
 fail() {
     echo "FAIL: $*" >&2
