@@ -61,6 +61,10 @@ session_start() {
     export QT_QPA_PLATFORM=xcb
     export XDG_CONFIG_HOME="$work/config" XDG_CACHE_HOME="$work/cache" XDG_DATA_HOME="$work/data"
     mkdir -p "$XDG_CONFIG_HOME/Melkora"
+    # The app's single-instance socket and the accessibility bus's go into the session's own
+    # folder: without a runtime folder the app's would be in the temporary folder.
+    export XDG_RUNTIME_DIR="$work/runtime"
+    mkdir -p "$XDG_RUNTIME_DIR" && chmod 700 "$XDG_RUNTIME_DIR"
     {
         echo "[Cirrovane]"
         echo "NumSelectedCities=$#"

@@ -221,6 +221,9 @@ stop)
             stop_port "$(basename "$pidfile" .pid)"
         done
     fi
+    # The folder made for the records goes with the last server in it; one given by
+    # CIRROVANE_GOPHER_STATE is the caller's.
+    [ -n "${CIRROVANE_GOPHER_STATE:-}" ] || rmdir "$state_dir" 2>/dev/null || true
     ;;
 free-port)
     (($# <= 2)) || usage

@@ -130,9 +130,13 @@ fi
 
 # ---- Inside a network and mount namespace of our own. ----------------------------------------
 ip link set lo up
+# Nothing of the host is mounted under $work; should an unmount have failed all the same, the
+# folder is left for a look rather than removed through the mount.
 remove_work() {
     if [ -n "${CIRROVANE_PACKAGE_TEST_KEEP:-}" ]; then
         echo "package-test.sh: kept $work" >&2
+    elif findmnt -rn -o TARGET | grep -qF "$work/"; then
+        echo "package-test.sh: $work still has mounts; not removed" >&2
     else
         rm -rf "$work"
     fi
@@ -148,6 +152,12 @@ unmount_all() {
     mounts=()
 }
 on_exit unmount_all
+# Ends the current root: its mounts first, and a root that keeps one is not removed.
+remove_root() {
+    unmount_all
+    ! findmnt -rn -o TARGET | grep -qF "$root/" || die "$root still has mounts"
+    rm -rf "$root"
+}
 
 # The local fake of the weather API: every station of the shipped list answers.
 "$build/tests/mock/cirrovane-fake-weather-api" "$repo/data/CirrovaneStations.txt" "$api_delay" \
@@ -157,18 +167,47 @@ await 10 test -s "$work/api.url" || die "the fake weather API did not start"
 api=$(cat "$work/api.url")
 
 # A display and a session bus (with the accessibility bus it starts) that a program in a
-# root reaches too: the session bus's abstract socket belongs to the network namespace, and
-# the X server's socket folder and the runtime folder (the accessibility bus's socket) are
-# mounted in.
+# root reaches too, all within this namespace. Xvfb runs with a /tmp of its own (its lock
+# file and socket folder never touch the host's); it and the session bus are reached by
+# their abstract sockets, which belong to this network namespace. The runtime folder (the
+# accessibility bus's socket) is a tmpfs of this namespace, mounted into each root.
 runtime=$work/runtime
-mkdir -m 700 "$runtime"
-start_xvfb "$work" 1280x800x24 -dpi 96
+mkdir "$runtime"
+mount -t tmpfs -o mode=700 tmpfs "$runtime"
+on_exit umount -l "$runtime"
+rm -f "$work/display"
+unshare --mount --propagation private -- \
+    sh -c 'mount -t tmpfs -o mode=1777 tmpfs /tmp && exec Xvfb "$@"' Xvfb \
+    -displayfd 3 -screen 0 1280x800x24 -dpi 96 -nolisten tcp \
+    3>"$work/display" </dev/null >"$work/xvfb.log" 2>&1 &
+on_exit stop_pid $!
+await 10 grep -q . "$work/display" || { cat "$work/xvfb.log" >&2; die "Xvfb did not start"; }
+export DISPLAY=":$(head -n 1 "$work/display")"
+unset WAYLAND_DISPLAY
 export XDG_RUNTIME_DIR=$runtime
 dbus-daemon --session --nofork --address="unix:abstract=$work/bus" --print-address=3 \
     3>"$work/bus.address" >/dev/null 2>&1 &
 on_exit stop_pid $!
 await 10 test -s "$work/bus.address" || die "the session bus did not start"
 export DBUS_SESSION_BUS_ADDRESS=$(head -n 1 "$work/bus.address")
+
+# DIR: a /dev of the root's own, a tmpfs with the devices that apt, the maintainer scripts and
+# the app open, so the host's /dev is never under a folder that is removed.
+new_dev() {
+    local dev=$1 name
+    mount -t tmpfs -o mode=755,nosuid tmpfs "$dev" && mounts+=("$dev")
+    for name in null zero full random urandom tty; do
+        cp -a "/dev/$name" "$dev/"
+    done
+    ln -s /proc/self/fd "$dev/fd"
+    ln -s /proc/self/fd/0 "$dev/stdin"
+    ln -s /proc/self/fd/1 "$dev/stdout"
+    ln -s /proc/self/fd/2 "$dev/stderr"
+    mkdir "$dev/pts" "$dev/shm"
+    mount -t devpts -o newinstance,ptmxmode=0666,mode=620 devpts "$dev/pts" && mounts+=("$dev/pts")
+    ln -s pts/ptmx "$dev/ptmx"
+    mount -t tmpfs -o mode=1777,nosuid,nodev tmpfs "$dev/shm" && mounts+=("$dev/shm")
+}
 
 # A fresh root from the tarball, set up as a machine running systemd would be for the
 # maintainer scripts: /run/systemd/system exists, and policy-rc.d records each service
@@ -178,10 +217,12 @@ new_root() {
     mkdir "$root"
     tar -xf "$tarball" -C "$root"
     mount -t proc proc "$root/proc" && mounts+=("$root/proc")
-    mount --rbind /dev "$root/dev" && mounts+=("$root/dev")
-    mkdir -p "$root$runtime" "$root/tmp/.X11-unix"
+    new_dev "$root/dev"
+    mkdir -p "$root$runtime"
     mount --bind "$runtime" "$root$runtime" && mounts+=("$root$runtime")
-    mount --bind /tmp/.X11-unix "$root/tmp/.X11-unix" && mounts+=("$root/tmp/.X11-unix")
+    # Only file systems of this namespace's own under the root: nothing of the host's to remove.
+    ! findmnt -rn -o FSTYPE,TARGET | awk -v r="$root/" 'index($2, r) == 1 && $1 !~ /^(proc|tmpfs|devpts)$/' |
+        grep . >&2 || die "a file system of the host is mounted into $root"
     mkdir -p "$root/run/systemd/system" "$root/tmp/debs"
     cp "$work"/debs/*.deb "$root/tmp/debs/"
     cat >"$root/usr/sbin/policy-rc.d" <<'EOF'

@@ -71,12 +71,24 @@ scratch_dir work run
 # The server may run as another user than the owner of the temp folder.
 chmod 755 "$work"
 
-echo "== Installing what the build needs"
+# What comes first can take long and print little: say so before it starts.
+missing=$(bash "$repo/scripts/setup.sh" --missing)
+targets=(cirrovane cirrovane-samplegen)
+! $live || targets=(cirrovane cirrovane-gateway)
+what="${targets[0]} and ${targets[1]}"
+if [ -n "$missing" ]; then
+    echo "== First, scripts/setup.sh installs $(wc -w <<<"$missing") Debian packages with apt-get" \
+        "(through sudo when not root), then $what are built in $build_dir."
+    echo "   On a fresh machine with 2 cores the two take about 12 minutes; then the app starts."
+elif [ -f "$build_dir/CMakeCache.txt" ]; then
+    echo "== Building what changed of $what in $build_dir (seconds when nothing did)"
+else
+    echo "== Building $what in $build_dir for the first time: several minutes (about 12" \
+        "with the installs on a fresh 2-core machine)"
+fi
 bash "$repo/scripts/setup.sh"
 
 echo "== Building in $build_dir"
-targets=(cirrovane cirrovane-samplegen)
-! $live || targets=(cirrovane cirrovane-gateway)
 preset_build run "$build_dir" "${targets[@]}"
 
 # The codes of City0..City5 in a settings file, comma-separated.

@@ -10,15 +10,21 @@ cd "$repo"
 
 jobs=$(nproc)
 timings=()
-# part NAME COMMAND...: runs one part of the command and keeps its time.
+# part NAME COMMAND...: runs one part of the command and keeps its time. A part that fails
+# ends the command (set -e); its time is then kept on the way out.
+running=""
+running_since=0
+time_line() { printf '%-28s %4d s' "$1" $((SECONDS - $2)); }
 part() {
-    local name=$1 started=$SECONDS
+    running=$1 running_since=$SECONDS
+    echo "== $1"
     shift
-    echo "== $name"
     "$@"
-    timings+=("$(printf '%-28s %4d s' "$name" $((SECONDS - started)))")
+    timings+=("$(time_line "$running" "$running_since")")
+    running=""
 }
 print_timings() {
+    [ -z "$running" ] || timings+=("$(time_line "$running" "$running_since")  FAILED")
     [ ${#timings[@]} -gt 0 ] || return 0
     echo "== Time per part"
     printf '   %s\n' "${timings[@]}"

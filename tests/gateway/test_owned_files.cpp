@@ -11,6 +11,7 @@
 #include "StationRig.h"
 
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QTest>
 #include <fcntl.h>
 #include <functional>
@@ -307,6 +308,12 @@ void TestOwnedFiles::ownFiles() {
     QFETCH(QString, reason);
     QFETCH(QStringList, warnings);
     Rig g;
+    // Without a mount of its own a harm takes the write permission from the reply cache's
+    // folder; it is given back, passed or failed, so the temporary folder can go.
+    const auto writable = qScopeGuard([&g] {
+        QFile::setPermissions(g.path(".gateway-cache/http"),
+                              QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    });
     if (harm.needsMount) {
         if (!g_canMount)
             QSKIP("no mount namespace of the test's own: cannot make a disk full");

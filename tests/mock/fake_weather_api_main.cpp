@@ -1,11 +1,11 @@
 // The local fake of the weather API as a program, for checking scripts offline and for
 // benches: every station of the station-id list answers with the Springfield fixtures of
-// tests/data/gateway (its observation, the zone forecast and a special weather statement),
-// each in zones of its own state (the city list beside the station-id list says which): by
-// the order of their codes, the n-th station of Colorado in forecast and fire-weather zone
-// COZ00n and county COC(2n-1), at a made-up point of its own, half a degree or more from any
-// other station's. GET /stations/ID gives a station's codes and point. A code the city list
-// lacks stays in Springfield's zones. Prints its base URL, then serves until killed.
+// tests/data/gateway, built into the program (its observation, the zone forecast and a special
+// weather statement), each in zones of its own state (the city list beside the station-id
+// list says which): by the order of their codes, the n-th station of Colorado in forecast and
+// fire-weather zone COZ00n and county COC(2n-1), at a made-up point of its own, half a degree
+// or more from any other station's. GET /stations/ID gives a station's codes and point. A code the
+// city list lacks stays in Springfield's zones. Prints its base URL, then serves until killed.
 //
 // --alerts-dir DIR: every DIR/*.json is one alert (a Feature of /alerts/active's list), read
 // again on each request, so one moved in is in the next answer. --request-log FILE: a line
@@ -110,7 +110,7 @@ int main(int argc, char** argv) {
                      qPrintable(log.fileName()));
         return 2;
     }
-    FakeWeatherApi api(QStringLiteral(CIRROVANE_TEST_DATA "/gateway"));
+    FakeWeatherApi api(QStringLiteral(":/fake-weather-api"));
     api.setDelay(std::chrono::milliseconds(args.value(1).toInt()));
     api.setFixtureEdit(MoveDays);
     if (parser.isSet(alertsDir))

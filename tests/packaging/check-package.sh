@@ -21,6 +21,9 @@ report=$3
 
 scratch_dir work package
 work=$(realpath "$work")
+# lintian leaves files of its own in the temporary folder: all of them go with the scratch.
+export TMPDIR=$work/tmp
+mkdir "$TMPDIR"
 
 fail() {
     echo "FAIL: $*" >&2
@@ -102,6 +105,18 @@ done
 env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM "$usr/bin/cirrovane" --help | grep -q CIRROVANE_SERVER ||
     fail "cirrovane --help"
 
+# systemd-analyze verify starts a manager of its own, which first makes /run/systemd/. A user
+# where no systemd has made it (a container) cannot: there it runs in a user and mount
+# namespace of its own, with a private /run.
+verify_units() {
+    if [ -d /run/systemd ] || [ -w /run ]; then
+        systemd-analyze verify "$@"
+    else
+        unshare --user --map-root-user --mount -- \
+            sh -c 'mount -t tmpfs tmpfs /run && exec systemd-analyze verify "$@"' sh "$@"
+    fi
+}
+
 echo "== systemd units"
 units=$work/units
 if [ -n "$gateway_deb" ]; then
@@ -123,7 +138,7 @@ cp "$units/usr/share/cirrovane-gateway/gophernicus.conf" \
 # Documentation= keys are looked up in the packaged manual pages as well.
 SYSTEMD_UNIT_PATH="$units/etc/systemd/system:$units/usr/lib/systemd/system:" \
     MANPATH="$units/usr/share/man:" \
-    systemd-analyze verify cirrovane-gateway.service gophernicus@0.service gophernicus.socket ||
+    verify_units cirrovane-gateway.service gophernicus@0.service gophernicus.socket ||
     fail "systemd-analyze verify"
 # Its journal lines go under the gateway's own tag (journalctl -t cirrovane-gateway), not the
 # shell's, and its contact warning names the settings file the unit reads.

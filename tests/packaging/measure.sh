@@ -70,8 +70,7 @@ for run in $(seq "$measure"); do
     [ "$t_rows" = none ] && sed 's/^/     /' "$work/rows" >&2
     fill_times+=("$t_fill")
     stop "$app_pid" "$gateway_pid" "$gopher_pid"
-    unmount_all
-    rm -rf "$root"
+    remove_root
 done
 not_filled=$(printf '%s\n' "${fill_times[@]}" | grep -c none || true)
 printf '%s\n' "${fill_times[@]}" | grep -v none | sort -n | awk -v runs="$measure" -v missed="$not_filled" -v limit="$timeout" '
