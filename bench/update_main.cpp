@@ -107,7 +107,7 @@ int main(int argc, char* argv[]) {
         const std::clock_t cpuStart = std::clock();
         window.RefreshCities();
         const std::clock_t cpuEnd = std::clock();
-        const bool allRead = window.cities().withoutReport().isEmpty();
+        const bool allRead = window.cities().toTry().isEmpty();
         if (!tray.handedOver || !boxes.texts.isEmpty() || !allRead) {
             std::fprintf(stderr, "cirrovane-bench-update: the cycle failed: %s\n",
                          qPrintable(boxes.texts.join(QLatin1String("; "))));

@@ -48,7 +48,7 @@ void BackgroundUpdates::plan(bool everyRow) {
         m_scheduler.stop();
         return;
     }
-    m_scheduler.plan(everyRow, !m_cities.withoutReport().isEmpty());
+    m_scheduler.plan(everyRow, !m_cities.toTry().isEmpty());
 }
 
 void BackgroundUpdates::refreshByItself(bool everyRow) {
@@ -56,11 +56,12 @@ void BackgroundUpdates::refreshByItself(bool everyRow) {
         return;
     const int cycle = m_cycle;
     const QDateTime started = m_clock.now();
+    if (everyRow)
+        m_cities.clearCancels();
     QuietUpdate update(
         m_fetch, m_cities, [this, cycle] { return wanted(cycle); },
         [this] { return m_scheduler.userBusy(); }, [this](int slot) { showNewerReport(slot); });
-    const QuietUpdate::Result result =
-        update.run(everyRow ? m_cities.chosen() : m_cities.withoutReport());
+    const QuietUpdate::Result result = update.run(everyRow ? m_cities.chosen() : m_cities.toTry());
     switch (result.end) {
     case QuietUpdate::End::Abandoned:
         return;
@@ -68,6 +69,8 @@ void BackgroundUpdates::refreshByItself(bool everyRow) {
         m_scheduler.waitForUser();
         return;
     case QuietUpdate::End::Cancelled:
+        holdCancelled(result.cancelled);
+        [[fallthrough]];
     case QuietUpdate::End::Done:
         emit rowsChecked();
         plan(everyRow);
@@ -93,11 +96,20 @@ void BackgroundUpdates::watchReports() {
             emit stampChanged(m_watchStamp);
             showNewerReport(slot);
         });
-    const QuietUpdate::Result result = check.run(m_cities.chosen());
+    const QuietUpdate::Result result = check.run(m_cities.notCancelled());
     m_watching = false;
     m_sameReport = false;
+    if (result.end == QuietUpdate::End::Cancelled)
+        holdCancelled(result.cancelled);
     if (result.end == QuietUpdate::End::Done || result.end == QuietUpdate::End::Cancelled)
         emit rowsChecked();
+}
+
+// The user gave up on the server: the rows the update had still to ask are not tried again by
+// themselves before the next update of every row.
+void BackgroundUpdates::holdCancelled(const QList<int>& rows) {
+    for (int slot : rows)
+        m_cities[slot].cancelled = true;
 }
 
 // A newer report replaces the row's reading and everything read from the old one.

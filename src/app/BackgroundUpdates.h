@@ -82,6 +82,7 @@ signals:
 
 private:
     void showNewerReport(int slot);
+    void holdCancelled(const QList<int>& rows);
     void noteStatement(int slot, bool announce);
     [[nodiscard]] bool wanted(int cycle) const { return !m_ended && cycle == m_cycle; }
 

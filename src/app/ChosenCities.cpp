@@ -36,9 +36,9 @@ QList<int> ChosenCities::chosen() const {
     return rows;
 }
 
-QList<int> ChosenCities::withoutReport() const {
+QList<int> ChosenCities::toTry() const {
     QList<int> rows;
-    for (int i = 0; i < m_count; ++i)
+    for (int i : notCancelled())
         if (m_records[size_t(i)].report.empty())
             rows << i;
     return rows;
@@ -63,6 +63,19 @@ QDateTime ChosenCities::readingTime(int slot, const QDateTime& now,
         QDateTime::fromSecsSinceEpoch(observed->time_since_epoch().count(), Qt::UTC)
             .toTimeZone(now.timeZone());
     return stated < cameIn ? stated : cameIn;
+}
+
+QList<int> ChosenCities::notCancelled() const {
+    QList<int> rows;
+    for (int i = 0; i < m_count; ++i)
+        if (!m_records[size_t(i)].cancelled || !m_records[size_t(i)].report.empty())
+            rows << i;
+    return rows;
+}
+
+void ChosenCities::clearCancels() {
+    for (CityRecord& record : m_records)
+        record.cancelled = false;
 }
 
 QDateTime ChosenCities::oldestReading(const QList<int>& rows, const QDateTime& now,

@@ -20,6 +20,9 @@ struct CityRecord {
     std::string statementText; // the statement cut from the forecast text, once extracted
     // The moment of readAt on Clock::sinceBoot(), which no setting of the wall clock moves.
     std::chrono::milliseconds readSinceBoot{};
+    // The user cancelled the row's fetch: without a report, it waits for the next update of
+    // every row or the user's next click, and is not tried again by itself before.
+    bool cancelled = false;
 };
 
 // The chosen cities, one record a slot, in the order of the stored list.
@@ -40,8 +43,13 @@ public:
                std::chrono::milliseconds sinceBoot);
     // The chosen slots, in order.
     [[nodiscard]] QList<int> chosen() const;
-    // The chosen slots that hold no report, in order.
-    [[nodiscard]] QList<int> withoutReport() const;
+    // The chosen slots that hold no report and whose fetch the user did not cancel, in
+    // order: the rows tried again by themselves.
+    [[nodiscard]] QList<int> toTry() const;
+    // The chosen slots but those the user cancelled that still hold no report, in order.
+    [[nodiscard]] QList<int> notCancelled() const;
+    // An update of every row asks for the cancelled rows too: no Cancel holds any longer.
+    void clearCancels();
     // When the reading of `slot`'s report was observed, on the wall clock as it reads `now`
     // (with `sinceBoot` on the clock since the start): the time its header states, or when
     // the report came in where that is earlier, or where the header's time cannot be read.

@@ -16,19 +16,19 @@ QuietUpdate::Result QuietUpdate::run(const QList<int>& rows) {
     for (qsizetype k = 0; k < rows.size(); ++k) {
         // The user started something during the last fetch: start over once it is done.
         if (m_userBusy())
-            return {End::ForUser, {}, false};
+            return {End::ForUser, {}, false, {}};
         const int slot = rows[k];
         const ReportFetch::Outcome outcome = m_fetch.FetchQuietly(slot, m_cities[slot].code);
         if (!m_wanted())
-            return {End::Abandoned, {}, false};
+            return {End::Abandoned, {}, false, {}};
         switch (outcome) {
         case ReportFetch::Outcome::Stored:
             m_stored(slot);
             break;
         case ReportFetch::Outcome::Replaced: // the user's own fetch took over
-            return {End::ForUser, {}, false};
+            return {End::ForUser, {}, false, {}};
         case ReportFetch::Outcome::Cancelled:
-            return {End::Cancelled, {}, false};
+            return {End::Cancelled, {}, false, rows.mid(k)};
         case ReportFetch::Outcome::NotReached:
             // The server is down: the other rows would only wait as long for nothing.
             result.notReached = true;

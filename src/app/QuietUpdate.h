@@ -20,6 +20,7 @@ public:
         End end = End::Done;
         QList<int> failed;       // the rows that got no newer report
         bool notReached = false; // the server was not reached, so the rows after were not asked
+        QList<int> cancelled;    // after a Cancel: the row it stopped and those not yet asked
     };
 
     // `wanted` says whether the update is still wanted after each fetch; `userBusy` whether

@@ -54,12 +54,26 @@ void RefreshPlan::plan(Time now, std::optional<std::chrono::minutes> interval, b
     if (everyRow || !wasPlanned)
         m_everyRow = now + *m_interval;
     if (missing) {
-        m_missingRows = now + m_retryDelay;
-        m_retryDelay = std::min<Time>(2 * m_retryDelay, *m_interval);
+        m_missingRows = now + nextTry(now);
     } else {
         m_missingRows.reset();
-        m_retryDelay = kFirstTry;
+        restartTries();
     }
+}
+
+void RefreshPlan::restartTries() {
+    m_triesBegan.reset();
+    m_retryDelay = kFirstSlowTry;
+}
+
+RefreshPlan::Time RefreshPlan::nextTry(Time now) {
+    if (!m_triesBegan)
+        m_triesBegan = now;
+    if (now - *m_triesBegan < kQuickTries)
+        return kQuickTry;
+    const Time delay = std::min<Time>(m_retryDelay, *m_interval);
+    m_retryDelay = std::min<Time>(2 * m_retryDelay, *m_interval);
+    return delay;
 }
 
 void RefreshPlan::updateEveryRowBy(Time at) {

@@ -250,9 +250,11 @@ void frmCirrovane::onViewButton(int n) {
     if (city.report.empty()) {
         const auto missing =
             missingQuiet ? ReportFetch::MissingReport::Quiet : ReportFetch::MissingReport::Told;
+        city.cancelled = false;
         if (!m_fetch->RequestReport(slot, city.code, n, missing) || !m_fetch->AwaitReply()) {
             if (missingQuiet && m_fetch->endedWithoutReport())
                 m_missingAtStart << slot;
+            city.cancelled = m_fetch->endedCancelled();
             return;
         }
         if (m_quitting)

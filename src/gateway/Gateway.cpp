@@ -35,7 +35,7 @@ Gateway::Gateway(GatewayConfig config, QObject* parent)
       m_api(SettingsFor(config)),
       m_lookup(m_api, config.outDir, QStringLiteral(".gateway-cache/stations")),
       m_pass(m_api, m_lookup, config.outDir + QLatin1Char('/') + ReportFolder(), config.stations,
-             m_readings, m_shown, config.now) {
+             m_readings, m_shown, config.now, config.first) {
     connect(&m_pass, &GatewayPass::stationDone, this, &Gateway::stationDone);
     connect(&m_pass, &GatewayPass::finished, this, &Gateway::endPass);
     if (config.alertWatch) {

@@ -30,6 +30,10 @@ struct GatewayConfig {
     // settings file's line for the service.
     QString contactSetting = QStringLiteral("--contact");
     std::vector<PassStation> stations;
+    // The report codes each pass takes first. By default the six cities the app's sample set
+    // and the run script choose, which a new installation is most likely to show first.
+    QStringList first{QStringLiteral("SPI"), QStringLiteral("BOS"), QStringLiteral("PHX"),
+                      QStringLiteral("BUF"), QStringLiteral("DTW"), QStringLiteral("DEN")};
     std::function<QDateTime()> now = [] { return QDateTime::currentDateTimeUtc(); };
     ApiLimits limits;
     // How often the alerts are polled between passes (AlertWatch.h); absent: never.

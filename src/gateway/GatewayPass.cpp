@@ -57,9 +57,28 @@ GatewayPass::GatewayPass(ApiClient& api, StationLookup& lookup, QString reportDi
                          std::vector<PassStation> stations,
                          std::map<QString, StationReadings>& readings,
                          std::map<QString, StatementSection>& shown, std::function<QDateTime()> now,
-                         QObject* parent)
+                         const QStringList& first, QObject* parent)
     : QObject(parent), m_api(api), m_lookup(lookup), m_reportDir(std::move(reportDir)),
-      m_stations(std::move(stations)), m_readings(readings), m_shown(shown), m_now(std::move(now)) {
+      m_stations(std::move(stations)), m_order(PassOrder(m_stations, first)), m_readings(readings),
+      m_shown(shown), m_now(std::move(now)) {}
+
+std::vector<std::size_t> PassOrder(const std::vector<PassStation>& stations,
+                                   const QStringList& first) {
+    std::vector<std::size_t> order;
+    order.reserve(stations.size());
+    std::vector<bool> taken(stations.size(), false);
+    for (const QString& code : first) {
+        for (std::size_t i = 0; i < stations.size(); ++i) {
+            if (!taken[i] && stations[i].place.code == code) {
+                order.push_back(i);
+                taken[i] = true;
+            }
+        }
+    }
+    for (std::size_t i = 0; i < stations.size(); ++i)
+        if (!taken[i])
+            order.push_back(i);
+    return order;
 }
 
 bool GatewayPass::anyKept() const {
@@ -81,10 +100,16 @@ void GatewayPass::start() {
         QMetaObject::invokeMethod(this, &GatewayPass::finish, Qt::QueuedConnection);
         return;
     }
-    for (std::size_t i = 0; i < m_stations.size(); ++i) {
+    for (std::size_t i = 0; i < m_stations.size(); ++i)
         m_outcomes[i].code = m_stations[i].place.code;
-        startStation(i);
-    }
+    m_started = 0;
+    while (m_started < std::min(kStationsAtOnce, m_order.size()))
+        startNext();
+}
+
+void GatewayPass::startNext() {
+    if (m_started < m_order.size())
+        startStation(m_order[m_started++]);
 }
 
 void GatewayPass::startStation(std::size_t index) {
@@ -199,6 +224,8 @@ void GatewayPass::conclude(std::size_t index, StationOutcome::Status status, con
     emit stationDone(m_done, static_cast<int>(m_stations.size()), m_outcomes[index].code);
     if (m_done == static_cast<int>(m_stations.size()))
         finish();
+    else
+        startNext();
 }
 
 void GatewayPass::finish() {

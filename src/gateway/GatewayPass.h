@@ -5,6 +5,11 @@
 // A station no longer served loses the report the gateway put in place for it, at the end of
 // the first pass without it (StaleReports.h).
 //
+// A report is put in place as soon as its station is composed, and the stations are taken a
+// few at a time in the pass's order, so the first ones are written within a second or two of
+// the start, not at the end of a pass over hundreds: a few more stations are under way than
+// the API client has requests in flight, which keeps its slots busy.
+//
 // A warning waits for no other part: when the observation or the forecast cannot be had or is
 // refused, the report is written with that part's last good reading from the station's record
 // (under its own time) and the current alerts, and the summary names the part kept. Without a
@@ -51,10 +56,14 @@ public:
     // by the caller from one pass to the next (a map, so a record stays where it is while others
     // are added): a part is replaced only by a reply read right. `shown` receives the statement
     // section of each report put in place (written, or found as it was), by code.
+    // `first` names the report codes taken before all others, in this order (PassOrder).
     GatewayPass(ApiClient& api, StationLookup& lookup, QString reportDir,
                 std::vector<PassStation> stations, std::map<QString, StationReadings>& readings,
                 std::map<QString, StatementSection>& shown, std::function<QDateTime()> now,
-                QObject* parent = nullptr);
+                const QStringList& first = {}, QObject* parent = nullptr);
+
+    // Stations under way at once: twice the API client's four requests in flight.
+    static constexpr std::size_t kStationsAtOnce = 8;
 
     void start();
 
@@ -72,6 +81,7 @@ signals:
 private:
     struct Work;
 
+    void startNext();
     void startStation(std::size_t index);
     void fetchReadings(const std::shared_ptr<Work>& work);
     void completeStation(const std::shared_ptr<Work>& work);
@@ -84,6 +94,8 @@ private:
     QString m_reportDir;
     QString m_folderProblem; // why no report can be written this pass
     std::vector<PassStation> m_stations;
+    std::vector<std::size_t> m_order; // indices into m_stations, in the order they are taken
+    std::size_t m_started = 0;        // of m_order
     std::map<QString, StationReadings>& m_readings;
     std::map<QString, StatementSection>& m_shown;
     std::function<QDateTime()> m_now;
@@ -91,5 +103,10 @@ private:
     std::vector<StaleReport> m_stale;
     int m_done = 0;
 };
+
+// The order a pass takes `stations` in, as indices: those whose code `first` names, in its
+// order, then the others as given.
+[[nodiscard]] std::vector<std::size_t> PassOrder(const std::vector<PassStation>& stations,
+                                                 const QStringList& first);
 
 } // namespace cirrovane::gateway

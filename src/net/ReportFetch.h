@@ -61,6 +61,8 @@ public:
 
     // The last request's whole answer held no report.
     [[nodiscard]] bool endedWithoutReport() const { return m_state == State::NoReport; }
+    // The user cancelled the last request.
+    [[nodiscard]] bool endedCancelled() const { return m_state == State::Cancelled; }
 
     [[nodiscard]] bool inFlight() const {
         return m_state == State::Connecting || m_state == State::Receiving;

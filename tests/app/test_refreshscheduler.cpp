@@ -10,6 +10,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
+#include <QTimer>
 
 // The window updates by itself through the refresh timer. The fixture's timer runs out only
 // when a test lets it, and its clock moves on by the same time.
@@ -50,6 +51,8 @@ private slots:
     void waitsForTheUser();
     void retriesRowsWithoutAReport();
     void startsBeforeTheReportsAreThere();
+    void cancelHolds_data();
+    void cancelHolds();
     void wallClockSet_data();
     void wallClockSet();
     void ageOfReadings_data();
@@ -254,8 +257,8 @@ void TestRefreshScheduler::waitsForTheUser() {
     QCOMPARE(f.server.requests.size(), expected);
 }
 
-// A row without a report is tried again after 10 s, then 20 s, 40 s, ... up to the refresh
-// interval; the tries ask for that row only.
+// A row without a report is tried again every 3 s in the first two minutes, then after 30 s,
+// 60 s, 120 s, ... up to the refresh interval; the tries ask for that row only.
 void TestRefreshScheduler::retriesRowsWithoutAReport() {
     MainWindowFixture f(kTwoCities);
     bool springfieldServed = false;
@@ -268,7 +271,7 @@ void TestRefreshScheduler::retriesRowsWithoutAReport() {
 
     QList<qint64> waits;
     QList<QByteArray> asked;
-    for (int i = 0; i < 7; ++i) {
+    for (int i = 0; i < 46; ++i) {
         waits << std::chrono::duration_cast<std::chrono::seconds>(*f.refreshTimer.delay).count();
         const qsizetype before = f.server.requests.size();
         QVERIFY(f.letRefreshComeDue());
@@ -277,9 +280,15 @@ void TestRefreshScheduler::retriesRowsWithoutAReport() {
             codes += TestGopherServer::codeOf(request);
         asked << codes;
     }
-    // Five tries, the whole update at ten minutes, and then one try an interval later.
-    QCOMPARE(waits, (QList<qint64>{10, 20, 40, 80, 160, 290, 600}));
-    QCOMPARE(asked, (QList<QByteArray>{"SPI", "SPI", "SPI", "SPI", "SPI", "LKVSPI", "LKVSPI"}));
+    // Forty quick tries, four slower ones, the whole update at ten minutes, and then one try
+    // an interval later.
+    QList<qint64> expectedWaits(40, 3);
+    expectedWaits << 30 << 60 << 120 << 240 << 30 << 600;
+    QCOMPARE(waits, expectedWaits);
+    QList<QByteArray> expectedAsked(44, "SPI");
+    expectedAsked << "LKVSPI"
+                  << "LKVSPI";
+    QCOMPARE(asked, expectedAsked);
     QCOMPARE(f.boxes.texts.size(), 1);
     QCOMPARE(status(f), QStringLiteral("No new report for SPI at 9:50 AM; next try at 10:00 AM"));
 
@@ -301,8 +310,8 @@ void TestRefreshScheduler::startsBeforeTheReportsAreThere() {
     f.window->RefreshCitiesAtStart();
     QCOMPARE(f.boxes.texts, QStringList());
     QCOMPARE(temperature(f, 0), QStringLiteral("N/A"));
-    QCOMPARE(status(f), QStringLiteral("2 cities not updated at 9:30 AM; next try in 10 s"));
-    QCOMPARE(f.refreshTimer.delay, std::optional<std::chrono::milliseconds>(10s));
+    QCOMPARE(status(f), QStringLiteral("2 cities not updated at 9:30 AM; next try in 3 s"));
+    QCOMPARE(f.refreshTimer.delay, std::optional<std::chrono::milliseconds>(3s));
 
     written = true;
     QVERIFY(f.letRefreshComeDue());
@@ -315,6 +324,53 @@ void TestRefreshScheduler::startsBeforeTheReportsAreThere() {
     f.server.replyFor = [](const QByteArray&) { return QByteArray(); };
     f.window->RefreshCitiesAtStart();
     QCOMPARE(f.boxes.texts.size(), 2);
+}
+
+void TestRefreshScheduler::cancelHolds_data() {
+    QTest::addColumn<bool>("byItself");
+    QTest::newRow("in the user's Update All") << false;
+    QTest::newRow("in a try by itself") << true;
+}
+
+// A Cancel holds: the row whose fetch the user cancelled is neither tried again by itself nor
+// checked by the watch until the next update of every row, which fills it.
+void TestRefreshScheduler::cancelHolds() {
+    QFETCH(bool, byItself);
+    MainWindowFixture f;
+    f.settings.WriteSetting(QStringLiteral("WatchSeconds"), QStringLiteral("60"));
+    const QDateTime started = f.clock.now();
+    auto cancelInTheWait = [&f] {
+        f.server.mode = TestGopherServer::Mode::Silent;
+        QTimer::singleShot(100, f.window.get(), [&f] { f.window->fetch().Cancel(); });
+    };
+    if (byItself) {
+        f.server.replyFor = [](const QByteArray&) {
+            return QByteArray("Error: File or directory not found! (null)\r\n");
+        };
+        f.window->RefreshCitiesAtStart();
+        QCOMPARE(f.refreshTimer.delay, std::optional<std::chrono::milliseconds>(3s));
+        cancelInTheWait();
+        QVERIFY(f.letRefreshComeDue());
+    } else {
+        cancelInTheWait();
+        f.window->RefreshCities();
+    }
+    QCOMPARE(f.boxes.texts, QStringList());
+    QCOMPARE(temperature(f, 0), QStringLiteral("N/A"));
+    const qsizetype asked = f.server.requests.size();
+    f.server.mode = TestGopherServer::Mode::Reply;
+    f.server.replyFor = [](const QByteArray& code) { return report(code, 40); };
+
+    int checks = 0;
+    while (f.clock.now().addMSecs(f.refreshTimer.delay->count()) < started.addSecs(600)) {
+        QVERIFY(f.letRefreshComeDue());
+        ++checks;
+    }
+    QCOMPARE(checks, 9); // the watch's, every minute
+    QCOMPARE(f.server.requests.size(), asked);
+    QVERIFY(f.letRefreshComeDue());
+    QCOMPARE(f.clock.now(), started.addSecs(600));
+    QCOMPARE(temperature(f, 0), QStringLiteral("40"));
 }
 
 // The updates are planned on the monotonic clock: a wall clock set back or forward neither

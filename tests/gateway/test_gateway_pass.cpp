@@ -62,8 +62,15 @@ struct Rig {
                            ReadStationIds(ReadFile(kData + "/ids.txt")), codes, unknown);
         config.now = [this] { return now; };
         config.limits = limits;
+        if (first)
+            config.first = *first;
         Gateway gateway(std::move(config));
         QSignalSpy finished(&gateway, &Gateway::passFinished);
+        done.clear();
+        QObject::connect(&gateway, &Gateway::stationDone, [this](int, int, const QString& code) {
+            done << code;
+            writtenWhenDone << QFile::exists(reportPath(code));
+        });
         gateway.startPass();
         if (!finished.wait(20000))
             qWarning("pass did not finish");
@@ -86,7 +93,10 @@ struct Rig {
 
     QTemporaryDir dir;
     FakeWeatherApi api;
-    QDateTime now = kNow; // the passes' clock
+    QDateTime now = kNow;             // the passes' clock
+    std::optional<QStringList> first; // the codes a pass takes first, when not the default
+    QStringList done;                 // the codes in the order their stations were done
+    QList<bool> writtenWhenDone;      // whether each one's report was in place by then
     quint64 requests = 0;
     quint64 bytes = 0;
     QString contactSetting = "--contact";
@@ -159,6 +169,9 @@ private slots:
     void retryAfterIsHonoured();
     void secondPassReadsLittle();
     void politeToTheService();
+    void passOrder_data();
+    void passOrder();
+    void firstStationsAreWrittenFirst();
     void missingContactIsNamed();
     void cachesThatCannotBeWrittenAreNamed();
     void leftoversOfEarlierRunsAreSwept();
@@ -664,6 +677,48 @@ void TestGatewayPass::politeToTheService() {
     QVERIFY(!g.api.userAgents().isEmpty());
     for (const QByteArray& agent : g.api.userAgents())
         QVERIFY(agent.contains("Cirrovane") && agent.contains("ops@example.org"));
+}
+
+void TestGatewayPass::passOrder_data() {
+    QTest::addColumn<QStringList>("codes");
+    QTest::addColumn<QStringList>("first");
+    QTest::addColumn<QList<int>>("order");
+    const QStringList five{"ANC", "BOS", "HNL", "PHX", "SPI"};
+    QTest::newRow("none first") << five << QStringList{} << QList<int>{0, 1, 2, 3, 4};
+    QTest::newRow("in the order of the first list")
+        << five << QStringList{"SPI", "BOS"} << QList<int>{4, 1, 0, 2, 3};
+    QTest::newRow("a first code not among the stations")
+        << five << QStringList{"DEN", "PHX"} << QList<int>{3, 0, 1, 2, 4};
+    QTest::newRow("a code named twice, a station given twice")
+        << QStringList{"ANC", "BOS", "ANC"} << QStringList{"ANC", "ANC"} << QList<int>{0, 2, 1};
+    QTest::newRow("no stations") << QStringList{} << QStringList{"SPI"} << QList<int>{};
+}
+
+void TestGatewayPass::passOrder() {
+    QFETCH(QStringList, codes);
+    QFETCH(QStringList, first);
+    QFETCH(QList<int>, order);
+    std::vector<PassStation> stations;
+    for (const QString& code : codes)
+        stations.push_back({StationPlace{code, {}, {}}, "K" + code});
+    QList<int> got;
+    for (std::size_t i : PassOrder(stations, first))
+        got << int(i);
+    QCOMPARE(got, order);
+}
+
+// The station named first is done first, and each report is in place when its station is
+// done, not at the end of the pass. One request in flight makes the order of the replies the
+// order of the requests.
+void TestGatewayPass::firstStationsAreWrittenFirst() {
+    Rig g;
+    g.first = QStringList{"PHX"};
+    ApiLimits oneAtATime = Rig::QuickLimits();
+    oneAtATime.maxInFlight = 1;
+    g.run({"SPI", "BOS", "HNL", "PHX"}, oneAtATime);
+    QCOMPARE(g.done.value(0), "PHX");
+    QCOMPARE(g.done.size(), 4);
+    QCOMPARE(g.writtenWhenDone, QList<bool>(4, true));
 }
 
 void TestGatewayPass::missingContactIsNamed() {

@@ -9,6 +9,7 @@
 # and the worst over the runs; a run not filled within --timeout is the worst of all.
 
 since() { elapsed "$(now)" "$t0"; }
+echo "fake weather API: $api_delay ms added to every reply"
 printf '%-4s %8s %8s %10s %8s %10s %10s\n' run apt gateway first-pass app six-rows app-to-rows
 fill_times=()
 for run in $(seq "$measure"); do
@@ -73,11 +74,11 @@ for run in $(seq "$measure"); do
     remove_root
 done
 not_filled=$(printf '%s\n' "${fill_times[@]}" | grep -c none || true)
-printf '%s\n' "${fill_times[@]}" | grep -v none | sort -n | awk -v runs="$measure" -v missed="$not_filled" -v limit="$timeout" '
+printf '%s\n' "${fill_times[@]}" | grep -v none | sort -n | awk -v runs="$measure" -v missed="$not_filled" -v limit="$timeout" -v delay="$api_delay" '
     { t[NR] = $1 }
     END {
         if (!NR) { print "six rows never filled"; exit }
         worst = missed ? sprintf("over %d s (%d run(s) not filled)", limit, missed) : sprintf("%.1f s", t[NR])
-        printf "from the app'"'"'s start to six rows filled, %d runs: typical (median) %.1f s, worst %s\n",
-            runs, t[int((NR + 1) / 2)], worst
+        printf "from the app'"'"'s start to six rows filled, %d runs, API %d ms a reply: typical (median) %.1f s, worst %s\n",
+            runs, delay, t[int((NR + 1) / 2)], worst
     }'
