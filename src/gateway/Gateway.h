@@ -8,6 +8,7 @@
 // Under DIR (the --out folder): um-weather/CODE.DAT, the reports; .gateway-cache/http, the
 // API's replies; .gateway-cache/stations, each station's time zone and forecast zone.
 
+#include "AlertFeed.h"
 #include "AlertWatch.h"
 #include "ApiClient.h"
 #include "GatewayPass.h"
@@ -29,8 +30,11 @@ struct GatewayConfig {
     std::vector<PassStation> stations;
     std::function<QDateTime()> now = [] { return QDateTime::currentDateTimeUtc(); };
     ApiLimits limits;
-    // How often the alerts are polled between passes (AlertWatch.h); absent: never.
+    // How often the alerts are polled beside the passes (AlertWatch.h); absent: never.
     std::optional<std::chrono::milliseconds> alertWatch;
+    // The least time between two requests for one state's alerts, retries included
+    // (AlertFeed.h): two a minute.
+    std::chrono::milliseconds alertSpacing{30000};
 };
 
 class Gateway : public QObject {
@@ -38,8 +42,8 @@ class Gateway : public QObject {
 public:
     explicit Gateway(GatewayConfig config, QObject* parent = nullptr);
 
-    // One pass over every station; passFinished follows, and the alert watch, if any, starts
-    // again. Not while a pass runs. The watch stops for the pass; a poll under way ends first.
+    // One pass over every station; passFinished follows, and the alert watch, if any, watches
+    // the states the pass read. Not while a pass runs. The watch goes on beside the pass.
     void startPass();
 
     [[nodiscard]] const std::vector<StationOutcome>& outcomes() const { return m_pass.outcomes(); }
@@ -57,21 +61,20 @@ public:
 signals:
     void stationDone(int done, int total, const QString& code);
     void passFinished();
-    // The alert watch's journal lines (AlertWatch::news).
+    // The journal's alert lines, of the passes and the watch (AlertJournal.h).
     void alertNews(const QString& line);
 
 private:
-    void beginPass();
     void endPass();
 
     QString m_contact;
     ApiClient m_api;
     StationLookup m_lookup;
+    AlertFeed m_feed;
     std::map<QString, StationReadings> m_readings; // by report code
     std::map<QString, StatementSection> m_shown;   // of each report in place, by code
     GatewayPass m_pass;
     std::unique_ptr<AlertWatch> m_watch;
-    bool m_passAsked = false; // while a poll ends
 };
 
 } // namespace cirrovane::gateway
