@@ -28,7 +28,7 @@ milliseconds AlertFeed::wait(const QString& area) const {
     return std::max(milliseconds(0), std::chrono::ceil<milliseconds>(left));
 }
 
-void AlertFeed::fetch(const QString& area, Callback done) {
+void AlertFeed::fetch(const QString& area, Callback done, ApiClient::Freshness freshness) {
     Area& a = m_areas[area];
     if (a.asking) {
         a.waiting.push_back(std::move(done));
@@ -43,11 +43,10 @@ void AlertFeed::fetch(const QString& area, Callback done) {
     a.asking = true;
     a.waiting.push_back(std::move(done));
     a.nextTurn.setRemainingTime(m_spacing, Qt::PreciseTimer);
-    // Asked even while the cached list is fresh: a warning is news at once. The cache makes
-    // it a conditional request, a 304 while nothing changed.
+    // The cache makes it a conditional request, a 304 while nothing changed.
     m_api.get(
         paths::ActiveAlerts(area), [this, area](const ApiReply& reply) { take(area, reply); },
-        ApiClient::Freshness::AskAgain, ApiClient::Lane::Alerts);
+        freshness, ApiClient::Lane::Alerts);
 }
 
 void AlertFeed::take(const QString& area, const ApiReply& reply) {

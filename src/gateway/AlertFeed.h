@@ -46,8 +46,10 @@ public:
 
     // Asks for the state's list when its turn has come, or joins the request under way;
     // otherwise `done` gets the list held (with the failure that keeps it, if any). `done`
-    // runs once, later.
-    void fetch(const QString& area, Callback done);
+    // runs once, later. A pass may take a list the cache holds fresh (AsStored); the watch
+    // asks all the same, as a warning is news at once.
+    void fetch(const QString& area, Callback done,
+               ApiClient::Freshness freshness = ApiClient::Freshness::AskAgain);
 
     // How long until the state's list may be asked for again; zero when it may now.
     [[nodiscard]] std::chrono::milliseconds wait(const QString& area) const;

@@ -169,18 +169,21 @@ void GatewayPass::fetchReadings(const std::shared_ptr<Work>& work) {
     // state: the feed asks once for them all, and the composer keeps the station's own
     // (StationAlerts.h). `point=` would ask for a list per station, and leave the choice of
     // what covers a station to the service's mapping.
-    m_alerts.fetch(paths::AreaOf(zone), [this, work, &r, settle](const AreaAlerts& list) {
-        if (!list.read.isValid()) {
-            if (work->failure.isEmpty())
-                work->failure = QStringLiteral("alerts: ") + list.failure;
-        } else {
-            r.alerts = {list.alerts, list.read};
-            if (!list.failure.isEmpty())
-                work->kept << QStringLiteral("alerts: %1, the list of %2 kept")
-                                  .arg(list.failure, list.read.toUTC().toString(Qt::ISODate));
-        }
-        settle();
-    });
+    m_alerts.fetch(
+        paths::AreaOf(zone),
+        [this, work, &r, settle](const AreaAlerts& list) {
+            if (!list.read.isValid()) {
+                if (work->failure.isEmpty())
+                    work->failure = QStringLiteral("alerts: ") + list.failure;
+            } else {
+                r.alerts = {list.alerts, list.read};
+                if (!list.failure.isEmpty())
+                    work->kept << QStringLiteral("alerts: %1, the list of %2 kept")
+                                      .arg(list.failure, list.read.toUTC().toString(Qt::ISODate));
+            }
+            settle();
+        },
+        ApiClient::Freshness::AsStored);
 }
 
 void GatewayPass::completeStation(const std::shared_ptr<Work>& work) {

@@ -219,6 +219,7 @@ class TestAlertWatch : public QObject {
 private slots:
     void atRestEveryPollIsAnsweredNotModified();
     void aWarningReachesItsReportAlone();
+    void aCancelTakesItsAlertOut_data();
     void aCancelTakesItsAlertOut();
     void aFailedPollKeepsTheReport();
     void pollsGoOnWhileAPassWaits();
@@ -267,9 +268,22 @@ void TestAlertWatch::aWarningReachesItsReportAlone() {
     QVERIFY(rig.news.isEmpty());
 }
 
+// Whatever else the station's readings lack: with its sensor out and nothing in the two hours
+// before, the advisory is written all the same, and its Cancel takes it out.
+void TestAlertWatch::aCancelTakesItsAlertOut_data() {
+    QTest::addColumn<bool>("sensorOut");
+    QTest::newRow("every reading in") << false;
+    QTest::newRow("no temperature anywhere") << true;
+}
+
 void TestAlertWatch::aCancelTakesItsAlertOut() {
+    QFETCH(bool, sensorOut);
     Rig rig;
+    if (sensorOut)
+        rig.api.serveFile("/stations/KMGM/observations/latest",
+                          "real/observationlatest-nwscpp-KTOP-2026-temperature-null.json");
     QVERIFY(rig.pass());
+    QCOMPARE(rig.report("MGM").contains("\r\nN/A "), sensorOut);
     const QByteArray quiet = rig.report("MGM");
     const QJsonObject advisory = FogAdvisory(false);
     rig.publish("fog", advisory);

@@ -149,6 +149,8 @@ public:
     [[nodiscard]] qint64 bodyBytes() const { return m_bodyBytes; }
     [[nodiscard]] const QList<QByteArray>& userAgents() const { return m_userAgents; }
     [[nodiscard]] int maxInFlight() const { return m_maxInFlight; }
+    // Of the requests for anything but /alerts/active.
+    [[nodiscard]] int maxInFlightBesidesAlerts() const { return m_maxInFlightBesidesAlerts; }
     // When each request to `target` arrived, in ms since the server started.
     [[nodiscard]] QList<qint64> arrivals(const QString& target) const {
         return m_arrivals.value(target);
@@ -226,6 +228,10 @@ private:
         m_arrivals[target] << m_clock.elapsed();
         ++m_inFlight;
         m_maxInFlight = std::max(m_maxInFlight, m_inFlight);
+        const bool besidesAlerts = QUrl(target).path() != QLatin1String("/alerts/active");
+        if (besidesAlerts)
+            m_maxInFlightBesidesAlerts =
+                std::max(m_maxInFlightBesidesAlerts, ++m_inFlightBesidesAlerts);
 
         Reply reply;
         const bool alerts =
@@ -275,8 +281,10 @@ private:
             }
         }
         QPointer<QTcpSocket> guarded(socket);
-        QTimer::singleShot(m_delay, this, [this, guarded, reply, target] {
+        QTimer::singleShot(m_delay, this, [this, guarded, reply, target, besidesAlerts] {
             --m_inFlight;
+            if (besidesAlerts)
+                --m_inFlightBesidesAlerts;
             if (!guarded)
                 return;
             if (m_answered)
@@ -347,5 +355,7 @@ private:
     int m_requests = 0;
     int m_inFlight = 0;
     int m_maxInFlight = 0;
+    int m_inFlightBesidesAlerts = 0;
+    int m_maxInFlightBesidesAlerts = 0;
     qint64 m_bodyBytes = 0;
 };
