@@ -124,6 +124,10 @@ public:
     // `target` ("/zones/forecast/MAZ015/forecast") answered from fixture `file` in place of the
     // station's routes: a recorded reply of the real service in its own file.
     void serveFile(const QString& target, const QString& file) { m_files[target] = file; }
+    // Asked first for each request: a reply for it, or none to serve it as ever.
+    void setOverride(std::function<std::optional<Reply>(const QString& target)> override) {
+        m_override = std::move(override);
+    }
     // The next replies to `target`, before its fixture is served again.
     void script(const QString& target, Reply reply) { m_scripts[target].push_back(reply); }
     // Added to every reply.
@@ -136,6 +140,14 @@ public:
     // Called as each reply goes out, with its status and the request's target.
     void setAnswered(std::function<void(int status, const QString& target)> answered) {
         m_answered = std::move(answered);
+    }
+
+    // What would be served for `target` without faults: its fixture, edited.
+    [[nodiscard]] std::optional<QByteArray> served(const QString& target) const {
+        const auto body = fixture(route(target));
+        if (!body)
+            return std::nullopt;
+        return m_fixtureEdit ? m_fixtureEdit(*body) : *body;
     }
 
     // Drops the user agents and arrival times kept so far, so a long run stays flat.
@@ -236,7 +248,9 @@ private:
         Reply reply;
         const bool alerts =
             QUrl(target).path() == QLatin1String("/alerts/active") && !m_files.contains(target);
-        if (auto s = m_scripts.find(target); s != m_scripts.end() && !s->empty()) {
+        if (auto chosen = m_override ? m_override(target) : std::nullopt) {
+            reply = *chosen;
+        } else if (auto s = m_scripts.find(target); s != m_scripts.end() && !s->empty()) {
             reply = s->front();
             s->pop_front();
         } else if (alerts) {
@@ -346,6 +360,7 @@ private:
     QByteArray m_cacheControl;
     std::function<QByteArray(QByteArray)> m_fixtureEdit;
     std::function<void(int, const QString&)> m_answered;
+    std::function<std::optional<Reply>(const QString&)> m_override;
     std::chrono::milliseconds m_delay{0};
     QElapsedTimer m_clock = [] {
         QElapsedTimer t;
