@@ -192,15 +192,23 @@ void GatewayPass::completeStation(const std::shared_ptr<Work>& work) {
         return conclude(work->index, Status::Kept, work->failure);
     const PassStation& station = m_stations[work->index];
     StationReadings& r = *work->readings;
-    if (const Observation own = FillFromHistory(r.latest.value, r.history.value); own.celsius)
+    const QString reportPath = ReportFilePath(m_reportDir, station.place.code);
+    if (const Observation own = FillFromHistory(r.latest.value, r.history.value); own.celsius) {
         r.lastGood = {own, r.latest.read};
+    } else if (!r.lastGood.value.time.isValid() && r.latest.read.isValid()) {
+        // A gateway that has read no temperature yet (a pass run by itself) takes the one
+        // of the report written before; its reading time is unknown.
+        if (const auto fahrenheit = ReportedFahrenheit(reportPath)) {
+            r.lastGood.value.time = r.latest.value.time;
+            r.lastGood.value.celsius = (*fahrenheit - 32) * 5.0 / 9.0;
+        }
+    }
     const ComposedReport report = ComposeReport(station.place, r, m_now());
     if (!report.text)
         return conclude(work->index, Status::Kept, report.reason);
     if (!m_folderProblem.isEmpty())
         return conclude(work->index, Status::Kept, m_folderProblem);
-    const ReportWrite written =
-        WriteReportFile(ReportFilePath(m_reportDir, station.place.code), *report.text);
+    const ReportWrite written = WriteReportFile(reportPath, *report.text);
     QStringList notes = work->kept;
     if (!report.note.isEmpty())
         notes << report.note;

@@ -458,7 +458,8 @@ void TestGatewayPass::aMissingTemperatureIsNotAvailable() {
 }
 
 // Springfield's sensor gives a temperature, then none: the second report keeps the last good
-// one, named with its time, for as long as a gateway runs; run by itself, a pass has none.
+// one, named with its time, for as long as a gateway runs; a pass run by itself takes it from
+// the report written before.
 void TestGatewayPass::theLastGoodTemperatureStands() {
     QTemporaryDir dir;
     FakeWeatherApi api(kData);
@@ -497,9 +498,10 @@ void TestGatewayPass::theLastGoodTemperatureStands() {
     QSignalSpy alone(&byItself, &Gateway::passFinished);
     byItself.startPass();
     QVERIFY(alone.wait(20000));
-    QVERIFY(byItself.outcomes()[0].note.contains("no temperature"));
+    QVERIFY2(byItself.outcomes()[0].note.contains("temperature from the report before kept"),
+             qPrintable(byItself.outcomes()[0].note));
     const std::string third = ReadFile(dir.filePath("um-weather/SPI.DAT")).toStdString();
-    QVERIFY(third.find("=\r\nN/A 73% ") != std::string::npos);
+    QVERIFY(third.find("=\r\n73 73% ") != std::string::npos);
 }
 
 void TestGatewayPass::failures_data() {

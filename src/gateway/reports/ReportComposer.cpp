@@ -12,9 +12,12 @@ ComposedReport ComposeReport(const StationPlace& place, const StationReadings& r
     QString kept;
     if (const QStringList taken = FillFromEarlier(observation, readings.lastGood.value);
         !taken.isEmpty())
-        kept = QStringLiteral("%1 from the observation of %2 kept")
+        kept = QStringLiteral("%1 from %2 kept")
                    .arg(taken.join(QStringLiteral(", ")),
-                        readings.lastGood.value.time.toUTC().toString(Qt::ISODate));
+                        readings.lastGood.read.isValid()
+                            ? QStringLiteral("the observation of ") +
+                                  readings.lastGood.value.time.toUTC().toString(Qt::ISODate)
+                            : QStringLiteral("the report before"));
     const StationInfo& station = readings.station.value;
     const std::vector<Alert> mine = StationAlerts(readings.alerts.value, station);
     StatementSection section{SelectStatement(mine, now, station.zone), {}};
