@@ -94,8 +94,15 @@ void AlertWatch::take(const QString& area, const AreaAlerts& list) {
         readings.alerts = {list.alerts, list.read};
         ComposedReport report = ComposeReport(station.place, readings, now);
         const auto before = m_shown.find(station.place.code);
-        if (before != m_shown.end() && before->second.sameStatement(report.statements))
+        if (before != m_shown.end() && before->second.sameStatement(report.statements)) {
+            // An update in the same words leaves the report as it is, but the alerts it
+            // gives are the new messages: later ones name these.
+            for (const QString& line :
+                 AlertJournalLines(station.place.code, before->second, report.statements))
+                emit news(line);
+            before->second = std::move(report.statements);
             continue;
+        }
         const ReportWrite written =
             report.text
                 ? WriteReportFile(ReportFilePath(m_reportDir, station.place.code), *report.text)

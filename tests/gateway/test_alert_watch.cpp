@@ -222,11 +222,13 @@ private slots:
     void aCancelTakesItsAlertOut_data();
     void aCancelTakesItsAlertOut();
     void aFailedPollKeepsTheReport();
+    void pollsGoOnWhileAPassWaits_data();
     void pollsGoOnWhileAPassWaits();
     void eachStateWaitsAlone();
     void failuresKeepToTheBudget();
     void oneEmptyListClearsNothing();
     void theJournalFollowsAWatch();
+    void anUpdateInTheSameWordsIsTold();
 };
 
 void TestAlertWatch::atRestEveryPollIsAnsweredNotModified() {
@@ -322,11 +324,26 @@ void TestAlertWatch::aFailedPollKeepsTheReport() {
     QVERIFY(rig.report("FPT").contains("Severe Thunderstorm Warning"));
 }
 
+// A pass that waits, on a Retry-After or on replies that hold every place the client has for
+// them (until the 2 s deadline), holds no poll back.
+void TestAlertWatch::pollsGoOnWhileAPassWaits_data() {
+    QTest::addColumn<bool>("stalled");
+    QTest::newRow("Retry-After") << false;
+    QTest::newRow("every forecast stalled") << true;
+}
+
 void TestAlertWatch::pollsGoOnWhileAPassWaits() {
+    QFETCH(bool, stalled);
     Rig rig(50ms);
     QVERIFY(rig.pass());
+    if (stalled) {
+        FakeWeatherApi::Reply silent;
+        silent.stall = true;
+        for (const char* zone : {"ILZ051", "ILZ005", "ALZ051", "MAZ015"})
+            rig.api.script(QString("/zones/forecast/%1/forecast").arg(zone), silent);
+    }
     // Montgomery's forecast asks to come back in a second, twice: the pass waits two.
-    for (int i = 0; i < 2; ++i)
+    for (int i = 0; i < 2 && !stalled; ++i)
         rig.api.script("/zones/forecast/ALZ051/forecast",
                        Reply(503, RealReply("problem-weathergovapi-issue19-gridpoint-503.json"),
                              {{"Retry-After", "1"}}));
@@ -434,6 +451,41 @@ void TestAlertWatch::theJournalFollowsAWatch() {
     QCOMPARE(rig.news, QStringList{"alert CHT: Tornado Watch ended"});
     QVERIFY(rig.report("GRV").contains("Tornado Watch"));
     QVERIFY(!rig.report("CHT").contains("Tornado Watch"));
+}
+
+// The service's next message of a warning often says the same: the report stays as it is, the
+// journal tells the update, and the Cancel that names the update ends the warning.
+void TestAlertWatch::anUpdateInTheSameWordsIsTold() {
+    Rig rig;
+    QVERIFY(rig.pass());
+    const QJsonObject warning = StormWarning();
+    rig.publish("svr", warning);
+    QVERIFY(rig.poll());
+    const QByteArray warned = rig.report("FPT");
+
+    auto next = [&warning](const QString& id, const QString& type, const QJsonObject& before) {
+        QJsonObject alert = warning;
+        QJsonObject p = alert["properties"].toObject();
+        p["id"] = id;
+        p["messageType"] = type;
+        p["sent"] = QDateTime::fromString(before["properties"]["sent"].toString(), Qt::ISODate)
+                        .addSecs(600)
+                        .toString(Qt::ISODate);
+        p["references"] = QJsonArray{QJsonObject{{"identifier", before["properties"]["id"]}}};
+        alert["properties"] = p;
+        return alert;
+    };
+    const QJsonObject update = next("NWS-IDP-PROD-3798408-3252219-update", "Update", warning);
+    rig.publish("svr", update);
+    QVERIFY(rig.poll());
+    QCOMPARE(rig.report("FPT"), warned);
+    QCOMPARE(rig.news, QStringList{"alert FPT: Severe Thunderstorm Warning updated, sent " +
+                                   update["properties"]["sent"].toString()});
+
+    rig.publish("svr", next("NWS-IDP-PROD-3798408-3252219-cancel", "Cancel", update));
+    QVERIFY(rig.poll());
+    QVERIFY(!rig.report("FPT").contains("Severe Thunderstorm Warning"));
+    QCOMPARE(rig.news, QStringList{"alert FPT: Severe Thunderstorm Warning ended"});
 }
 
 QTEST_GUILESS_MAIN(TestAlertWatch)
