@@ -5,10 +5,18 @@
 #include "Statements.h"
 
 #include <QMetaObject>
+#include <QTimer>
 
 namespace cirrovane::gateway {
 
 using std::chrono::milliseconds;
+
+namespace {
+
+constexpr int kMaxTries = 2;
+constexpr std::chrono::seconds kLongestRetryWait{60};
+
+} // namespace
 
 QString AlertKey(const Alert& alert) {
     return alert.id.isEmpty() ? alert.event + QLatin1Char('\n') + alert.sent : alert.id;
@@ -41,21 +49,39 @@ void AlertFeed::fetch(const QString& area, Callback done, ApiClient::Freshness f
         return;
     }
     a.asking = true;
+    a.tries = 0;
     a.waiting.push_back(std::move(done));
-    a.nextTurn.setRemainingTime(m_spacing, Qt::PreciseTimer);
-    // The cache makes it a conditional request, a 304 while nothing changed.
-    m_api.get(
-        paths::ActiveAlerts(area), [this, area](const ApiReply& reply) { take(area, reply); },
-        freshness, ApiClient::Lane::Alerts);
+    ask(area, freshness);
 }
 
-void AlertFeed::take(const QString& area, const ApiReply& reply) {
+void AlertFeed::ask(const QString& area, ApiClient::Freshness freshness) {
+    m_areas[area].nextTurn.setRemainingTime(m_spacing, Qt::PreciseTimer);
+    // The cache makes it a conditional request, a 304 while nothing changed.
+    m_api.get(
+        paths::ActiveAlerts(area),
+        [this, area, freshness](const ApiReply& reply) { take(area, reply, freshness); }, freshness,
+        ApiClient::Lane::Alerts);
+}
+
+void AlertFeed::take(const QString& area, const ApiReply& reply, ApiClient::Freshness freshness) {
     Area& a = m_areas[area];
-    a.asking = false;
     Parsed<std::vector<Alert>> read =
         reply.ok() ? ReadAlerts(reply.json) : Parsed<std::vector<Alert>>::refused(reply.reason);
     if (reply.retryAfter)
         a.retryAfter.setRemainingTime(*reply.retryAfter);
+    // With no list read yet (a pass run by itself), a failure the client's table retries is
+    // tried again at the state's next turn, twice at most, as a pass's other requests are,
+    // unless the service asks for a longer wait than a pass takes.
+    if (!read.value && !a.list.read.isValid() && a.tries < kMaxTries &&
+        RetryRuleFor(reply.error).retry &&
+        (!reply.retryAfter || *reply.retryAfter <= kLongestRetryWait)) {
+        ++a.tries;
+        qCInfo(lcGateway).noquote() << "alerts of" << area << "not read:" << read.refusal
+                                    << "- trying again in" << wait(area).count() << "ms";
+        QTimer::singleShot(wait(area), this, [this, area, freshness] { ask(area, freshness); });
+        return;
+    }
+    a.asking = false;
     if (!read.value) {
         if (a.list.failure.isEmpty())
             qCWarning(lcGateway).noquote() << "alerts of" << area << "not read:" << read.refusal

@@ -4,7 +4,8 @@
 //
 // - A state's list is asked for at most once each `spacing` (30 s: two requests a minute),
 //   retries included: a request that fails is not tried again at once, the next one waits
-//   for the state's next turn.
+//   for the state's next turn. While no list has been read (a pass run by itself), a
+//   failure is tried again at the next turns, twice at most, as a pass's other requests are.
 // - When the service asks to wait (Retry-After), the state's list is not asked for before
 //   the wait ends, however long it is and whoever asks.
 // - Asked for out of turn, the feed answers with the list it holds, or joins the request
@@ -63,10 +64,12 @@ private:
         QDeadlineTimer retryAfter{0};  // when the service asked to wait
         std::vector<Callback> waiting; // while a request is under way
         bool asking = false;
+        int tries = 0;            // retries of the request under way
         QSet<QString> missedOnce; // alerts kept in, though the last list lacked them
     };
 
-    void take(const QString& area, const ApiReply& reply);
+    void ask(const QString& area, ApiClient::Freshness freshness);
+    void take(const QString& area, const ApiReply& reply, ApiClient::Freshness freshness);
     [[nodiscard]] std::vector<Alert> withMissing(Area& area, std::vector<Alert> list,
                                                  const QDateTime& now) const;
 

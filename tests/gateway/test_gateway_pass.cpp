@@ -61,6 +61,7 @@ struct Rig {
                            ReadStationIds(ReadFile(kData + "/ids.txt")), codes, unknown);
         config.now = [this] { return now; };
         config.limits = limits;
+        config.alertSpacing = 100ms; // a failed list is tried again at the next turn
         Gateway gateway(std::move(config));
         QSignalSpy finished(&gateway, &Gateway::passFinished);
         gateway.startPass();
@@ -524,6 +525,12 @@ void TestGatewayPass::failures_data() {
         << "";
     QTest::newRow("malformed three times") << obs << QList<int>{0, 0, 0} << none << "written"
                                            << "observation: malformed JSON after 3 tries" + gone;
+    QTest::newRow("alerts: 503 twice, then served")
+        << alerts << QList<int>{503, 503} << none << "written"
+        << "";
+    QTest::newRow("alerts: 500 three times")
+        << alerts << QList<int>{500, 500, 500} << none << "kept"
+        << "alerts: HTTP 500";
     QTest::newRow("alerts fail: a dropped warning is worse than an old report")
         << alerts << QList<int>{404} << none << "kept"
         << "alerts: HTTP 404";
