@@ -2,7 +2,7 @@
 // The gateway put together in one place: the API client over its reply cache, the station
 // records kept between passes, each station's readings (kept in memory from one pass to the
 // next, so a report can be composed again when one part changes), the report folder, the
-// stations, the clock and the watch of the alerts between passes. The program, its tests and
+// stations, the clock and the watch of the alerts beside the passes. The program, its tests and
 // its bench all run passes through this.
 //
 // Under DIR (the --out folder): um-weather/CODE.DAT, the reports; .gateway-cache/http, the
