@@ -2,7 +2,7 @@
 # The end-to-end warning bench: how long a warning takes from the weather service's list of
 # active alerts to the user's desktop, through everything a user runs.
 #
-#   scripts/alert-bench.sh
+#   scripts/alert-bench.sh [--storm] [--gateway-only]
 #
 #   fake weather API     cirrovane-fake-weather-api, 50 ms added to every reply, alerts read
 #                        from a folder on each request, every request logged
@@ -24,14 +24,42 @@
 # reached the desktop is taken off the list again, as a warning that ends is. Prints a table
 # of the ten and the median and worst against the targets (60 s and 120 s).
 #
+# With --storm, a storm is played instead of the ten warnings (scripts/alert-storm.py: about
+# eight minutes on the recorded shapes): a Tornado Watch over Springfield and Detroit with a
+# Severe Thunderstorm Warning inside it, the warning updated three times and extended, the
+# watch updated and cancelled for Detroit alone, a warning cancelled in Buffalo, one empty list
+# for Illinois between good ones, Massachusetts's list answering 429 with a Retry-After of 90 s
+# for over two minutes, the zone forecasts answering 503 with a Retry-After of 50 s through a
+# pass (the gateway then runs a pass every 3 minutes), and a warning for Phoenix while its
+# station gives no temperature. It prints, for each new or changed alert, the time to the
+# gateway's journal line and, for each new one, to its notification; the bubbles opened per
+# alert and city (replaces_id 0); the announcements after ends, cancels and flaps; and the
+# alert requests a minute per state, retries included.
+#
+# With --gateway-only, only the fake API and the gateway run (no Gopher server, no app): the
+# gateway's own figures.
+#
 # Not part of scripts/test.sh: it takes about eleven minutes after the build.
 #
 # Environment: CIRROVANE_BENCH_DIR (build folder, default build-bench);
 # CIRROVANE_ALERT_BENCH_STATIONS (comma-separated city codes for the gateway; default every
 # station of the list); CIRROVANE_ALERT_BENCH_SEED (the random draws; default the time);
 # CIRROVANE_ALERT_BENCH_COUNT (warnings, default 10); CIRROVANE_ALERT_BENCH_REST (seconds
-# counted at rest, default 120); CIRROVANE_ALERT_BENCH_KEEP (a folder to copy the logs into).
+# counted at rest, default 120); CIRROVANE_ALERT_BENCH_KEEP (a folder to copy the logs into);
+# CIRROVANE_ALERT_BENCH_BUILT=1 runs the programs already built in the build folder.
 set -euo pipefail
+
+storm=0 gateway_only=0
+for arg in "$@"; do
+    case $arg in
+    --storm) storm=1 ;;
+    --gateway-only) gateway_only=1 ;;
+    *)
+        echo "usage: scripts/alert-bench.sh [--storm] [--gateway-only]" >&2
+        exit 2
+        ;;
+    esac
+done
 
 source "$(dirname "$0")/lib.sh"
 build_dir=${CIRROVANE_BENCH_DIR:-$repo/build-bench}
@@ -52,16 +80,19 @@ entries=("Springfield, Illinois [SPI]" "Boston, Massachusetts [BOS]" "Phoenix, A
 
 note() { echo "== $(date +%T) $*" >&2; }
 
-note "Installing what the build needs"
-bash "$repo/scripts/setup.sh" >&2
-note "Building Release in $build_dir"
-CIRROVANE_JOBS=${CIRROVANE_JOBS:-2} preset_build bench "$build_dir" cirrovane cirrovane-gateway \
-    cirrovane-fake-weather-api cirrovane-fake-notifications >&2
+if [ "${CIRROVANE_ALERT_BENCH_BUILT:-0}" != 1 ]; then
+    note "Installing what the build needs"
+    bash "$repo/scripts/setup.sh" >&2
+    note "Building Release in $build_dir"
+    CIRROVANE_JOBS=${CIRROVANE_JOBS:-2} preset_build bench "$build_dir" cirrovane \
+        cirrovane-gateway cirrovane-fake-weather-api cirrovane-fake-notifications >&2
+fi
 
 scratch_dir work alert-bench
 chmod 755 "$work" # the Gopher server may run as another user
 mkdir -p "$work/alerts" "$work/staging" "$work/reports"
 : >"$work/requests.log"
+: >"$work/faults.txt"
 keep_logs() {
     mkdir -p "$keep"
     cp "$work"/*.log "$work"/*.err "$work"/*.txt "$work"/state/*.log "$keep"/ 2>/dev/null || true
@@ -95,7 +126,7 @@ running() { kill -0 "$1" 2>/dev/null; }
 note "Fake weather API"
 stamped "$work/api.log" /dev/null "$build_dir/tests/mock/cirrovane-fake-weather-api" \
     "$repo/data/CirrovaneStations.txt" 50 --alerts-dir "$work/alerts" \
-    --request-log "$work/requests.log"
+    --request-log "$work/requests.log" --faults "$work/faults.txt"
 api_pid=$spawned
 await 10 grep -q . "$work/api.log" || {
     cat "$work/api.log.err" >&2
@@ -104,8 +135,10 @@ await 10 grep -q . "$work/api.log" || {
 api=$(awk 'NR == 1 { print $2 }' "$work/api.log")
 note "  at $api"
 
-note "cirrovane-gateway --every 10m${stations:+ --stations $stations}"
-gateway_args=(--out "$work/reports" --every 10m --api "$api" --contact bench@localhost)
+every=10m
+[ "$storm" = 0 ] || every=3m # a pass meets the forecast's 503s
+note "cirrovane-gateway --every $every${stations:+ --stations $stations}"
+gateway_args=(--out "$work/reports" --every "$every" --api "$api" --contact bench@localhost)
 [ -z "$stations" ] || gateway_args+=(--stations "$stations")
 stamped "$work/gateway.log" /dev/null "$build_dir/cirrovane-gateway" "${gateway_args[@]}"
 gateway_pid=$spawned
@@ -121,41 +154,43 @@ for code in "${codes[@]}"; do
     [ -s "$work/reports/um-weather/$code.DAT" ] || die "the first pass wrote no report for $code"
 done
 
-serve_reports "$work/reports" "$work"
-note "gophernicus on 127.0.0.1:$port"
+if [ "$gateway_only" = 0 ]; then
+    serve_reports "$work/reports" "$work"
+    note "gophernicus on 127.0.0.1:$port"
 
-note "Xvfb, a session bus and the recording notification service"
-start_xvfb "$work" 1024x768x24 -dpi 96
-start_session_bus "$work"
-mkfifo "$work/notify.in"
-exec 7<>"$work/notify.in" # its input, held open: it ends with it
-stamped "$work/notifications.log" "$work/notify.in" \
-    "$build_dir/tests/mock/cirrovane-fake-notifications"
-notify_pid=$spawned
-await 10 grep -q ' ready$' "$work/notifications.log" || {
-    cat "$work/notifications.log.err" >&2
-    die "the notification service did not start"
-}
+    note "Xvfb, a session bus and the recording notification service"
+    start_xvfb "$work" 1024x768x24 -dpi 96
+    start_session_bus "$work"
+    mkfifo "$work/notify.in"
+    exec 7<>"$work/notify.in" # its input, held open: it ends with it
+    stamped "$work/notifications.log" "$work/notify.in" \
+        "$build_dir/tests/mock/cirrovane-fake-notifications"
+    notify_pid=$spawned
+    await 10 grep -q ' ready$' "$work/notifications.log" || {
+        cat "$work/notifications.log.err" >&2
+        die "the notification service did not start"
+    }
 
-note "Cirrovane with six cities and default settings"
-export XDG_CONFIG_HOME="$work/config" XDG_CACHE_HOME="$work/cache" XDG_DATA_HOME="$work/data"
-mkdir -p "$XDG_CONFIG_HOME/Melkora"
-{
-    echo "[Cirrovane]"
-    echo "NumSelectedCities=${#entries[@]}"
-    for i in "${!entries[@]}"; do
-        echo "City$i=\"${entries[i]}\""
-    done
-} >"$XDG_CONFIG_HOME/Melkora/Cirrovane.ini"
-spawn "$work/cirrovane.log" env QT_QPA_PLATFORM=xcb CIRROVANE_SERVER="127.0.0.1:$port" \
-    "$build_dir/cirrovane"
-app_pid=$spawned
-# Its first update, and a first check a minute on.
-sleep 10
-running "$app_pid" || {
-    cat "$work/cirrovane.log" >&2
-    die "Cirrovane ended at start"
-}
+    note "Cirrovane with six cities and default settings"
+    export XDG_CONFIG_HOME="$work/config" XDG_CACHE_HOME="$work/cache" XDG_DATA_HOME="$work/data"
+    mkdir -p "$XDG_CONFIG_HOME/Melkora"
+    {
+        echo "[Cirrovane]"
+        echo "NumSelectedCities=${#entries[@]}"
+        for i in "${!entries[@]}"; do
+            echo "City$i=\"${entries[i]}\""
+        done
+    } >"$XDG_CONFIG_HOME/Melkora/Cirrovane.ini"
+    spawn "$work/cirrovane.log" env QT_QPA_PLATFORM=xcb CIRROVANE_SERVER="127.0.0.1:$port" \
+        "$build_dir/cirrovane"
+    app_pid=$spawned
+    # Its first update, and a first check a minute on.
+    sleep 10
+    running "$app_pid" || {
+        cat "$work/cirrovane.log" >&2
+        die "Cirrovane ended at start"
+    }
+fi
 
 note "Counting the requests at rest for $rest_seconds s"
 rest_from=$(date +%s%3N)
@@ -163,6 +198,23 @@ sleep "$rest_seconds"
 rest_to=$(date +%s%3N)
 awk -v from="$rest_from" -v to="$rest_to" '$1 >= from && $1 < to' "$work/requests.log" \
     >"$work/rest-requests.txt"
+
+names_arg=$(for i in "${!codes[@]}"; do printf '%s=%s,' "${codes[i]}" "${names[i]}"; done)
+if [ "$storm" = 1 ]; then
+    note "The storm"
+    python3 "$repo/scripts/alert-storm.py" play --api "$api" \
+        --stations "$repo/data/CirrovaneStations.txt" --alerts "$work/alerts" \
+        --faults "$work/faults.txt" --timeline "$work/timeline.txt"
+    running "$gateway_pid" || die "the gateway ended"
+    notifications=()
+    [ "$gateway_only" = 1 ] || notifications=(--notifications-log "$work/notifications.log")
+    python3 "$repo/scripts/alert-storm.py" figures --timeline "$work/timeline.txt" \
+        --gateway-log "$work/gateway.log" --requests-log "$work/requests.log" \
+        --names "$names_arg" "${notifications[@]}"
+    echo "Gateway: $(grep -c ' written [0-9]' "$work/gateway.log") passes, $(grep -c ' alert ' "$work/gateway.log") alert lines in its journal"
+    exit 0
+fi
+[ "$gateway_only" = 0 ] || die "--gateway-only goes with --storm"
 
 # --- Publishing -------------------------------------------------------------------------
 

@@ -1,58 +1,23 @@
 #include "AlertWatch.h"
 
+#include "AlertJournal.h"
 #include "ApiPaths.h"
 #include "GatewayLog.h"
 #include "ReportFile.h"
 
 namespace cirrovane::gateway {
 
-namespace {
+using std::chrono::milliseconds;
 
-// The service's words made fit for one journal line: no control characters, not too long.
-QString JournalText(const QString& text) {
-    QString out = text.simplified();
-    for (QChar& c : out)
-        if (c.category() == QChar::Other_Control || c.category() == QChar::Other_Format)
-            c = QLatin1Char(' ');
-    constexpr qsizetype kLongest = 120;
-    if (out.size() > kLongest)
-        out = out.left(kLongest) + QStringLiteral("...");
-    return out;
-}
-
-// What tells one alert from another: its id, else (the service always gives one) its event
-// and when it was sent.
-QString AlertKey(const Alert& alert) {
-    return alert.id.isEmpty() ? alert.event + QLatin1Char('\n') + alert.sent : alert.id;
-}
-
-} // namespace
-
-AlertWatch::AlertWatch(ApiClient& api, std::vector<PassStation> stations,
+AlertWatch::AlertWatch(AlertFeed& feed, std::vector<PassStation> stations,
                        std::map<QString, StationReadings>& readings,
                        std::map<QString, StatementSection>& shown, QString reportDir,
-                       std::function<QDateTime()> now, std::chrono::milliseconds interval,
-                       QObject* parent)
-    : QObject(parent), m_api(api), m_stations(std::move(stations)), m_readings(readings),
-      m_shown(shown), m_reportDir(std::move(reportDir)), m_now(std::move(now)) {
-    // Qt's timers run on the monotonic clock: a change of the wall clock moves no poll. A
-    // precise one never fires early, so the service is asked no more often than the interval.
-    m_timer.setTimerType(Qt::PreciseTimer);
-    m_timer.setInterval(interval);
-    connect(&m_timer, &QTimer::timeout, this, &AlertWatch::poll);
-}
+                       std::function<QDateTime()> now, milliseconds interval, QObject* parent)
+    : QObject(parent), m_feed(feed), m_stations(std::move(stations)), m_readings(readings),
+      m_shown(shown), m_reportDir(std::move(reportDir)), m_now(std::move(now)),
+      m_interval(interval) {}
 
-void AlertWatch::start() {
-    m_timer.start();
-}
-
-void AlertWatch::stop() {
-    m_timer.stop();
-}
-
-bool AlertWatch::poll() {
-    if (!started() || polling())
-        return false;
+std::map<QString, std::vector<std::size_t>> AlertWatch::stationsByArea() const {
     // The stations a pass has read, by the state of their forecast zone, as a pass asks.
     std::map<QString, std::vector<std::size_t>> byArea;
     for (std::size_t i = 0; i < m_stations.size(); ++i) {
@@ -63,48 +28,81 @@ bool AlertWatch::poll() {
         if (!area.isEmpty())
             byArea[area].push_back(i);
     }
-    if (byArea.empty()) {
-        QMetaObject::invokeMethod(this, &AlertWatch::pollFinished, Qt::QueuedConnection);
-        return true;
+    return byArea;
+}
+
+void AlertWatch::start() {
+    for (const auto& [area, members] : stationsByArea()) {
+        if (m_timers.contains(area))
+            continue;
+        auto timer = std::make_unique<QTimer>();
+        // Qt's timers run on the monotonic clock: a change of the wall clock moves no poll. A
+        // precise one never fires early, so the service is asked no more often than the
+        // interval.
+        timer->setTimerType(Qt::PreciseTimer);
+        timer->setSingleShot(true);
+        connect(timer.get(), &QTimer::timeout, this,
+                [this, area = area] { pollArea(area, [this, area] { schedule(area); }); });
+        m_timers[area] = std::move(timer);
+        schedule(area);
     }
-    m_pending = byArea.size();
-    for (auto& [area, members] : byArea) {
-        m_api.get(
-            paths::ActiveAlerts(area),
-            [this, area, members = std::move(members)](const ApiReply& reply) {
-                take(area, members, reply);
-                if (--m_pending == 0)
-                    emit pollFinished();
-            },
-            // A list the service says stays fresh for minutes may change within them: a
-            // warning is news at once.
-            ApiClient::Freshness::AskAgain);
-    }
+}
+
+void AlertWatch::schedule(const QString& area) {
+    // The feed's turn may come later than the interval: after a Retry-After, or a pass's ask.
+    m_timers.at(area)->start(std::max(m_interval, m_feed.wait(area)));
+}
+
+bool AlertWatch::poll() {
+    std::vector<QString> due;
+    for (const auto& [area, members] : stationsByArea())
+        if (m_feed.wait(area) == milliseconds(0))
+            due.push_back(area);
+    if (due.empty())
+        return false;
+    auto pending = std::make_shared<std::size_t>(due.size());
+    for (const QString& area : due)
+        pollArea(area, [this, pending] {
+            if (--*pending == 0)
+                emit pollFinished();
+        });
     return true;
 }
 
-void AlertWatch::take(const QString& area, const std::vector<std::size_t>& members,
-                      const ApiReply& reply) {
-    const Parsed<std::vector<Alert>> read =
-        reply.ok() ? ReadAlerts(reply.json) : Parsed<std::vector<Alert>>::refused(reply.reason);
-    if (!read.value) {
-        if (!m_failing.contains(area))
-            qCWarning(lcGateway).noquote() << "alerts of" << area << "not watched:" << read.refusal
-                                           << "- the alerts read before stand";
-        m_failing.insert(area);
+void AlertWatch::pollArea(const QString& area, std::function<void()> then) {
+    if (m_feed.wait(area) > milliseconds(0)) {
+        then();
         return;
     }
-    if (m_failing.remove(area))
-        qCInfo(lcGateway).noquote() << "alerts of" << area << "watched again";
+    m_feed.fetch(area, [this, area, then = std::move(then)](const AreaAlerts& list) {
+        take(area, list);
+        then();
+    });
+}
+
+void AlertWatch::take(const QString& area, const AreaAlerts& list) {
+    if (!list.read.isValid() || !list.failure.isEmpty())
+        return; // the feed said why; the alerts read before stand
     const QDateTime now = m_now();
-    for (const std::size_t index : members) {
+    const auto byArea = stationsByArea();
+    const auto members = byArea.find(area);
+    if (members == byArea.end())
+        return;
+    for (const std::size_t index : members->second) {
         const PassStation& station = m_stations[index];
         StationReadings& readings = m_readings[station.place.code];
-        readings.alerts = {*read.value, now};
+        readings.alerts = {list.alerts, list.read};
         ComposedReport report = ComposeReport(station.place, readings, now);
         const auto before = m_shown.find(station.place.code);
-        if (before != m_shown.end() && before->second.sameStatement(report.statements))
+        if (before != m_shown.end() && before->second.sameStatement(report.statements)) {
+            // An update in the same words leaves the report as it is, but the alerts it
+            // gives are the new messages: later ones name these.
+            for (const QString& line :
+                 AlertJournalLines(station.place.code, before->second, report.statements))
+                emit news(line);
+            before->second = std::move(report.statements);
             continue;
+        }
         const ReportWrite written =
             report.text
                 ? WriteReportFile(ReportFilePath(m_reportDir, station.place.code), *report.text)
@@ -118,30 +116,11 @@ void AlertWatch::take(const QString& area, const std::vector<std::size_t>& membe
             continue;
         }
         m_kept.remove(station.place.code);
-        tell(station.place.code, before == m_shown.end() ? StatementSection{} : before->second,
-             report.statements);
+        const StatementSection shown =
+            before == m_shown.end() ? StatementSection{} : before->second;
+        for (const QString& line : AlertJournalLines(station.place.code, shown, report.statements))
+            emit news(line);
         m_shown[station.place.code] = std::move(report.statements);
-    }
-}
-
-void AlertWatch::tell(const QString& code, const StatementSection& before,
-                      const StatementSection& after) {
-    QSet<QString> had;
-    for (const Alert& alert : before.alerts)
-        had.insert(AlertKey(alert));
-    QSet<QString> has;
-    QSet<QString> updated; // the earlier messages a new one takes the place of
-    for (const Alert& alert : after.alerts) {
-        has.insert(AlertKey(alert));
-        if (!had.contains(AlertKey(alert)))
-            emit news(QStringLiteral("alert %1: %2 sent %3")
-                          .arg(code, JournalText(alert.event), JournalText(alert.sent)));
-        for (const QString& earlier : alert.references)
-            updated.insert(earlier);
-    }
-    for (const Alert& alert : before.alerts) {
-        if (!has.contains(AlertKey(alert)) && !updated.contains(alert.id))
-            emit news(QStringLiteral("alert %1: %2 ended").arg(code, JournalText(alert.event)));
     }
 }
 

@@ -1,30 +1,30 @@
 #pragma once
-// The active alerts watched between passes, so a warning reaches its report within a minute
-// of its issue rather than at the next pass.
+// The active alerts watched beside the passes, so a warning reaches its report within a
+// minute of its issue rather than at the next pass.
 //
-// A poll asks once for each state the stations stand in (`/alerts/active?area=IL`), even
-// while the cached list is fresh; the reply cache makes it a conditional request, which the
-// service answers with a 304 while nothing changed. Each station of the state a pass has read
-// takes the list into its record, and when the statement section that report would now have
-// is not the one of its report in place, the report is composed again from the record and put
-// in place. Every other report stays as it is. A request that fails follows the client's
-// retry table and then leaves the stations with the alerts they had.
+// Each state the stations stand in is polled on a timer of its own
+// (`/alerts/active?area=IL`, through the AlertFeed the passes share), every interval and
+// never before the feed allows: one state's wait or slow reply moves no other state's polls.
+// Each station of the state a pass has read takes the list into its record, and when the
+// statement section that report would now have is not the one of its report in place, the
+// report is composed again from the record and put in place. Every other report stays as it
+// is. A request that fails leaves the stations with the alerts they had.
 //
-// The gateway stops the watch during a pass, which reads the alerts itself, and starts it
-// again after: a poll never runs beside a pass.
+// The watch runs beside the passes, on the same event loop: a pass waiting on the forecast
+// holds no poll back. Both compose from the same record and put a report in place whole.
 
-#include "ApiClient.h"
+#include "AlertFeed.h"
 #include "GatewayPass.h"
 #include "ReportComposer.h"
 #include "StationReadings.h"
 
 #include <QHash>
 #include <QObject>
-#include <QSet>
 #include <QTimer>
 #include <chrono>
 #include <functional>
 #include <map>
+#include <memory>
 #include <vector>
 
 namespace cirrovane::gateway {
@@ -34,43 +34,41 @@ class AlertWatch : public QObject {
 public:
     // `readings` and `shown` are the gateway's, as GatewayPass keeps them; `reportDir` receives
     // CODE.DAT.
-    AlertWatch(ApiClient& api, std::vector<PassStation> stations,
+    AlertWatch(AlertFeed& feed, std::vector<PassStation> stations,
                std::map<QString, StationReadings>& readings,
                std::map<QString, StatementSection>& shown, QString reportDir,
                std::function<QDateTime()> now, std::chrono::milliseconds interval,
                QObject* parent = nullptr);
 
-    // Polls every interval from now on, the first an interval from now. A poll under way when
-    // the watch stops still ends.
+    // Watches every state a pass has read a station of, each a poll an interval from now;
+    // a state already watched keeps its schedule. Called after each pass, for the states it
+    // added.
     void start();
-    void stop();
-    [[nodiscard]] bool started() const { return m_timer.isActive(); }
+    [[nodiscard]] bool started() const { return !m_timers.empty(); }
 
-    // Polls now, unless the watch is stopped or a poll is under way (false then);
-    // pollFinished follows.
+    // Polls every state now whose turn it is (AlertFeed::wait); pollFinished follows once
+    // they have answered. False when no state may be asked now.
     bool poll();
-    [[nodiscard]] bool polling() const { return m_pending > 0; }
 
 signals:
     void pollFinished();
-    // One journal line, without its time, for each alert a rewritten report gained or lost:
-    // "alert SPI: Tornado Warning sent 2026-05-14T16:02:00-05:00", "alert SPI: Tornado
-    // Warning ended".
+    // A journal line for an alert a rewritten report gained, updated or lost (AlertJournal.h).
     void news(const QString& line);
 
 private:
-    void take(const QString& area, const std::vector<std::size_t>& members, const ApiReply& reply);
-    void tell(const QString& code, const StatementSection& before, const StatementSection& after);
+    [[nodiscard]] std::map<QString, std::vector<std::size_t>> stationsByArea() const;
+    void pollArea(const QString& area, std::function<void()> then);
+    void schedule(const QString& area);
+    void take(const QString& area, const AreaAlerts& list);
 
-    ApiClient& m_api;
+    AlertFeed& m_feed;
     std::vector<PassStation> m_stations;
     std::map<QString, StationReadings>& m_readings;
     std::map<QString, StatementSection>& m_shown;
     QString m_reportDir;
     std::function<QDateTime()> m_now;
-    QTimer m_timer;
-    std::size_t m_pending = 0;
-    QSet<QString> m_failing;        // the areas whose last poll failed, so a failure is logged once
+    std::chrono::milliseconds m_interval;
+    std::map<QString, std::unique_ptr<QTimer>> m_timers; // by state
     QHash<QString, QString> m_kept; // why a station's report could not be rewritten, by code
 };
 

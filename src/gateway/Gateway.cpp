@@ -34,19 +34,17 @@ Gateway::Gateway(GatewayConfig config, QObject* parent)
     : QObject(parent), m_contact(config.contact), m_contactSetting(config.contactSetting),
       m_api(SettingsFor(config)),
       m_lookup(m_api, config.outDir, QStringLiteral(".gateway-cache/stations")),
-      m_pass(m_api, m_lookup, config.outDir + QLatin1Char('/') + ReportFolder(), config.stations,
-             m_readings, m_shown, config.now, config.first) {
+      m_feed(m_api, config.now, config.alertSpacing),
+      m_pass(m_api, m_feed, m_lookup, config.outDir + QLatin1Char('/') + ReportFolder(),
+             config.stations, m_readings, m_shown, config.now, config.first) {
     connect(&m_pass, &GatewayPass::stationDone, this, &Gateway::stationDone);
     connect(&m_pass, &GatewayPass::finished, this, &Gateway::endPass);
+    connect(&m_pass, &GatewayPass::news, this, &Gateway::alertNews);
     if (config.alertWatch) {
         m_watch = std::make_unique<AlertWatch>(
-            m_api, std::move(config.stations), m_readings, m_shown,
+            m_feed, std::move(config.stations), m_readings, m_shown,
             config.outDir + QLatin1Char('/') + ReportFolder(), config.now, *config.alertWatch);
         connect(m_watch.get(), &AlertWatch::news, this, &Gateway::alertNews);
-        connect(m_watch.get(), &AlertWatch::pollFinished, this, [this] {
-            if (std::exchange(m_passAsked, false))
-                beginPass();
-        });
     }
     if (m_contact.isEmpty())
         qCWarning(lcGateway).noquote()
@@ -56,19 +54,10 @@ Gateway::Gateway(GatewayConfig config, QObject* parent)
 }
 
 void Gateway::startPass() {
-    if (m_watch) {
-        m_watch->stop();
-        // The pass lays the reply cache out anew, which must not happen under a request.
-        if (m_watch->polling()) {
-            m_passAsked = true;
-            return;
-        }
-    }
-    beginPass();
-}
-
-void Gateway::beginPass() {
-    m_api.openCache();
+    // The pass lays the reply cache out anew, which must not happen under a request: while a
+    // poll is under way, the cache in place serves this pass too, and the next one sweeps it.
+    if (!m_api.busy())
+        m_api.openCache();
     m_pass.start();
 }
 

@@ -2,12 +2,13 @@
 // The gateway put together in one place: the API client over its reply cache, the station
 // records kept between passes, each station's readings (kept in memory from one pass to the
 // next, so a report can be composed again when one part changes), the report folder, the
-// stations, the clock and the watch of the alerts between passes. The program, its tests and
+// stations, the clock and the watch of the alerts beside the passes. The program, its tests and
 // its bench all run passes through this.
 //
 // Under DIR (the --out folder): um-weather/CODE.DAT, the reports; .gateway-cache/http, the
 // API's replies; .gateway-cache/stations, each station's time zone and forecast zone.
 
+#include "AlertFeed.h"
 #include "AlertWatch.h"
 #include "ApiClient.h"
 #include "GatewayPass.h"
@@ -36,8 +37,11 @@ struct GatewayConfig {
                       QStringLiteral("BUF"), QStringLiteral("DTW"), QStringLiteral("DEN")};
     std::function<QDateTime()> now = [] { return QDateTime::currentDateTimeUtc(); };
     ApiLimits limits;
-    // How often the alerts are polled between passes (AlertWatch.h); absent: never.
+    // How often the alerts are polled beside the passes (AlertWatch.h); absent: never.
     std::optional<std::chrono::milliseconds> alertWatch;
+    // The least time between two requests for one state's alerts, retries included
+    // (AlertFeed.h): two a minute.
+    std::chrono::milliseconds alertSpacing{30000};
 };
 
 class Gateway : public QObject {
@@ -45,8 +49,8 @@ class Gateway : public QObject {
 public:
     explicit Gateway(GatewayConfig config, QObject* parent = nullptr);
 
-    // One pass over every station; passFinished follows, and the alert watch, if any, starts
-    // again. Not while a pass runs. The watch stops for the pass; a poll under way ends first.
+    // One pass over every station; passFinished follows, and the alert watch, if any, watches
+    // the states the pass read. Not while a pass runs. The watch goes on beside the pass.
     void startPass();
 
     [[nodiscard]] const std::vector<StationOutcome>& outcomes() const { return m_pass.outcomes(); }
@@ -67,24 +71,23 @@ public:
 signals:
     void stationDone(int done, int total, const QString& code);
     void passFinished();
-    // The alert watch's journal lines (AlertWatch::news).
+    // The journal's alert lines, of the passes and the watch (AlertJournal.h).
     void alertNews(const QString& line);
 
 private:
-    void beginPass();
     void endPass();
 
     QString m_contact;
     QString m_contactSetting;
     ApiClient m_api;
     StationLookup m_lookup;
+    AlertFeed m_feed;
     std::map<QString, StationReadings> m_readings; // by report code
     std::map<QString, StatementSection> m_shown;   // of each report in place, by code
     GatewayPass m_pass;
     std::vector<StationOutcome> m_lastOutcomes; // the pass before the last
     QStringList m_details;
     std::unique_ptr<AlertWatch> m_watch;
-    bool m_passAsked = false; // while a poll ends
 };
 
 } // namespace cirrovane::gateway

@@ -18,7 +18,7 @@ struct GatewayOptions {
     QUrl api{QString::fromLatin1(kDefaultApi)};
     QStringList stations;                      // empty: every city of the list
     std::optional<std::chrono::seconds> every; // absent: one pass
-    // The alerts polled this often between the passes of --every; absent: not watched.
+    // The alerts polled this often beside the passes of --every; absent: not watched.
     std::optional<std::chrono::seconds> alertWatch = kDefaultAlertWatch;
     QString contact;
     QString locationsFile; // empty: the shipped city list

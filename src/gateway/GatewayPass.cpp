@@ -1,7 +1,9 @@
 #include "GatewayPass.h"
 
+#include "AlertJournal.h"
 #include "ApiPaths.h"
 #include "GatewayLog.h"
+#include "ObservationFill.h"
 #include "OwnedFiles.h"
 #include "ReportComposer.h"
 #include "ReportFile.h"
@@ -29,18 +31,30 @@ bool Take(const ApiReply& reply, Parsed<T> (*read)(const QJsonDocument&), const 
 }
 
 // As Take, for a part a warning must not wait for (the observation, the forecast): when the
-// reply fails or is refused and the record holds an earlier good reading of the part, that
-// reading stays, under its own time, and `kept` says so; only without one is it a failure.
+// reply fails or is refused, the record's last good reading of the part stays, under its own
+// time; without one, the reply the cache holds from before is read (a gateway started during
+// an outage, or a single pass run by itself); without that either, the part is left out and
+// the report says it is unavailable. `kept` says which, and a failure is never one.
 template <typename T>
-bool TakeOrKeep(const ApiReply& reply, Parsed<T> (*read)(const QJsonDocument&), const char* what,
-                Reading<T>& into, const QDateTime& now, QString& failure, QStringList& kept) {
-    if (!into.read.isValid())
-        return Take(reply, read, what, into, now, failure);
+void TakeOrFallBack(const ApiReply& reply, Parsed<T> (*read)(const QJsonDocument&),
+                    const char* what, Reading<T>& into, const QDateTime& now,
+                    const std::function<std::optional<QJsonDocument>()>& stored,
+                    QStringList& kept) {
     QString why;
     if (Take(reply, read, what, into, now, why))
-        return true;
-    kept << why + QStringLiteral(", the last good one kept");
-    return false;
+        return;
+    if (into.read.isValid()) {
+        kept << why + QStringLiteral(", the last good one kept");
+        return;
+    }
+    if (const std::optional<QJsonDocument> before = stored()) {
+        if (Parsed<T> earlier = read(*before); earlier.value) {
+            into = {std::move(*earlier.value), now};
+            kept << why + QStringLiteral(", the one stored before used");
+            return;
+        }
+    }
+    kept << why + QStringLiteral(", not available");
 }
 
 } // namespace
@@ -53,14 +67,15 @@ struct GatewayPass::Work {
     QStringList kept; // the parts written from an earlier reading, and why
 };
 
-GatewayPass::GatewayPass(ApiClient& api, StationLookup& lookup, QString reportDir,
-                         std::vector<PassStation> stations,
+GatewayPass::GatewayPass(ApiClient& api, AlertFeed& alerts, StationLookup& lookup,
+                         QString reportDir, std::vector<PassStation> stations,
                          std::map<QString, StationReadings>& readings,
                          std::map<QString, StatementSection>& shown, std::function<QDateTime()> now,
                          const QStringList& first, QObject* parent)
-    : QObject(parent), m_api(api), m_lookup(lookup), m_reportDir(std::move(reportDir)),
-      m_stations(std::move(stations)), m_order(PassOrder(m_stations, first)), m_readings(readings),
-      m_shown(shown), m_now(std::move(now)) {}
+    : QObject(parent), m_api(api), m_alerts(alerts), m_lookup(lookup),
+      m_reportDir(std::move(reportDir)), m_stations(std::move(stations)),
+      m_order(PassOrder(m_stations, first)), m_readings(readings), m_shown(shown),
+      m_now(std::move(now)) {}
 
 std::vector<std::size_t> PassOrder(const std::vector<PassStation>& stations,
                                    const QStringList& first) {
@@ -144,42 +159,58 @@ void GatewayPass::fetchReadings(const std::shared_ptr<Work>& work) {
             completeStation(work);
     };
     work->pending = 3;
-    m_api.get(paths::LatestObservation(stationId),
-              [this, work, &r, settle, stationId](const ApiReply& reply) {
-                  if (!TakeOrKeep(reply, ReadObservation, "observation", r.latest, m_now(),
-                                  work->failure, work->kept) ||
-                      !r.latest.value.incomplete())
-                      return settle();
-                  m_api.get(paths::RecentObservations(stationId),
-                            [this, work, &r, settle](const ApiReply& history) {
-                                TakeOrKeep(history, ReadObservations, "earlier observations",
-                                           r.history, m_now(), work->failure, work->kept);
-                                settle();
-                            });
-              });
+    auto stored = [this](const QString& path) {
+        return [this, path] { return m_api.stored(path); };
+    };
+    const QString latestPath = paths::LatestObservation(stationId);
+    m_api.get(latestPath, [this, work, &r, settle, stationId, stored,
+                           fromCache = stored(latestPath)](const ApiReply& reply) {
+        TakeOrFallBack(reply, ReadObservation, "observation", r.latest, m_now(), fromCache,
+                       work->kept);
+        if (!r.latest.read.isValid() || !r.latest.value.incomplete())
+            return settle();
+        const QString historyPath = paths::RecentObservations(stationId);
+        m_api.get(historyPath, [this, work, &r, settle,
+                                fromCache = stored(historyPath)](const ApiReply& history) {
+            TakeOrFallBack(history, ReadObservations, "earlier observations", r.history, m_now(),
+                           fromCache, work->kept);
+            settle();
+        });
+    });
     // A zone the API does not know (any more) came from the station's kept record.
     auto unknownZone = [this, stationId](const ApiReply& reply) {
         if (reply.error == ApiError::HttpError)
             m_lookup.forget(stationId);
     };
-    m_api.get(paths::ZoneForecast(zone),
-              [this, work, &r, settle, unknownZone](const ApiReply& reply) {
-                  unknownZone(reply);
-                  TakeOrKeep(reply, ReadZoneForecast, "forecast", r.forecast, m_now(),
-                             work->failure, work->kept);
-                  settle();
-              });
+    const QString forecastPath = paths::ZoneForecast(zone);
+    m_api.get(forecastPath, [this, work, &r, settle, unknownZone,
+                             fromCache = stored(forecastPath)](const ApiReply& reply) {
+        unknownZone(reply);
+        TakeOrFallBack(reply, ReadZoneForecast, "forecast", r.forecast, m_now(), fromCache,
+                       work->kept);
+        settle();
+    });
     // The state's whole list, not the forecast zone's: storm-based warnings are filed under
     // counties with a polygon and red flag warnings under fire-weather zones, which the
     // service does not map to forecast zones. The list is the same for every station of the
-    // state, so the cache answers all but the first with a 304 or a fresh copy, and the
-    // composer keeps the station's own (StationAlerts.h). `point=` would ask for a list per
-    // station, and leave the choice of what covers a station to the service's mapping.
-    m_api.get(paths::ActiveAlerts(paths::AreaOf(zone)),
-              [this, work, &r, settle](const ApiReply& reply) {
-                  Take(reply, ReadAlerts, "alerts", r.alerts, m_now(), work->failure);
-                  settle();
-              });
+    // state: the feed asks once for them all, and the composer keeps the station's own
+    // (StationAlerts.h). `point=` would ask for a list per station, and leave the choice of
+    // what covers a station to the service's mapping.
+    m_alerts.fetch(
+        paths::AreaOf(zone),
+        [this, work, &r, settle](const AreaAlerts& list) {
+            if (!list.read.isValid()) {
+                if (work->failure.isEmpty())
+                    work->failure = QStringLiteral("alerts: ") + list.failure;
+            } else {
+                r.alerts = {list.alerts, list.read};
+                if (!list.failure.isEmpty())
+                    work->kept << QStringLiteral("alerts: %1, the list of %2 kept")
+                                      .arg(list.failure, list.read.toUTC().toString(Qt::ISODate));
+            }
+            settle();
+        },
+        ApiClient::Freshness::AsStored);
 }
 
 void GatewayPass::completeStation(const std::shared_ptr<Work>& work) {
@@ -187,13 +218,24 @@ void GatewayPass::completeStation(const std::shared_ptr<Work>& work) {
     if (!work->failure.isEmpty())
         return conclude(work->index, Status::Kept, work->failure);
     const PassStation& station = m_stations[work->index];
-    const ComposedReport report = ComposeReport(station.place, *work->readings, m_now());
+    StationReadings& r = *work->readings;
+    const QString reportPath = ReportFilePath(m_reportDir, station.place.code);
+    if (const Observation own = FillFromHistory(r.latest.value, r.history.value); own.celsius) {
+        r.lastGood = {own, r.latest.read};
+    } else if (!r.lastGood.value.time.isValid() && r.latest.read.isValid()) {
+        // A gateway that has read no temperature yet (a pass run by itself) takes the one
+        // of the report written before; its reading time is unknown.
+        if (const auto fahrenheit = ReportedFahrenheit(reportPath)) {
+            r.lastGood.value.time = r.latest.value.time;
+            r.lastGood.value.celsius = (*fahrenheit - 32) * 5.0 / 9.0;
+        }
+    }
+    const ComposedReport report = ComposeReport(station.place, r, m_now());
     if (!report.text)
         return conclude(work->index, Status::Kept, report.reason);
     if (!m_folderProblem.isEmpty())
         return conclude(work->index, Status::Kept, m_folderProblem);
-    const ReportWrite written =
-        WriteReportFile(ReportFilePath(m_reportDir, station.place.code), *report.text);
+    const ReportWrite written = WriteReportFile(reportPath, *report.text);
     QStringList notes = work->kept;
     if (!report.note.isEmpty())
         notes << report.note;
@@ -202,8 +244,12 @@ void GatewayPass::completeStation(const std::shared_ptr<Work>& work) {
     const QDateTime observed = work->readings->latest.value.time;
     if (observed.secsTo(m_now()) > kOldObservationSecs)
         outcome.oldObservation = observed;
-    if (written.result != WriteResult::Failed)
-        m_shown[station.place.code] = report.statements;
+    if (written.result != WriteResult::Failed) {
+        StatementSection& shown = m_shown[station.place.code];
+        for (const QString& line : AlertJournalLines(station.place.code, shown, report.statements))
+            emit news(line);
+        shown = report.statements;
+    }
     switch (written.result) {
     case WriteResult::Written:
         return conclude(work->index, Status::Written, {}, notes.join(QStringLiteral("; ")));

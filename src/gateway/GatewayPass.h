@@ -12,9 +12,12 @@
 //
 // A warning waits for no other part: when the observation or the forecast cannot be had or is
 // refused, the report is written with that part's last good reading from the station's record
-// (under its own time) and the current alerts, and the summary names the part kept. Without a
-// good reading of the part yet, or when the alerts cannot be had, the old report stays.
+// (under its own time), else the reply the cache holds from before, else with the part said
+// to be unavailable, and the summary names the part kept. A field the observation and its
+// history lack keeps the last good reading of it, or is N/A. Only when the station or the
+// alerts cannot be had at all does the old report stay.
 
+#include "AlertFeed.h"
 #include "ApiClient.h"
 #include "ReportComposer.h"
 #include "StaleReports.h"
@@ -56,8 +59,9 @@ public:
     // by the caller from one pass to the next (a map, so a record stays where it is while others
     // are added): a part is replaced only by a reply read right. `shown` receives the statement
     // section of each report put in place (written, or found as it was), by code.
+    // The alerts of each state come from `alerts`, which the alert watch shares.
     // `first` names the report codes taken before all others, in this order (PassOrder).
-    GatewayPass(ApiClient& api, StationLookup& lookup, QString reportDir,
+    GatewayPass(ApiClient& api, AlertFeed& alerts, StationLookup& lookup, QString reportDir,
                 std::vector<PassStation> stations, std::map<QString, StationReadings>& readings,
                 std::map<QString, StatementSection>& shown, std::function<QDateTime()> now,
                 const QStringList& first = {}, QObject* parent = nullptr);
@@ -77,6 +81,9 @@ public:
 signals:
     void stationDone(int done, int total, const QString& code);
     void finished();
+    // A journal line for an alert a report put in place gained, updated or lost
+    // (AlertJournal.h).
+    void news(const QString& line);
 
 private:
     struct Work;
@@ -90,6 +97,7 @@ private:
     void finish();
 
     ApiClient& m_api;
+    AlertFeed& m_alerts;
     StationLookup& m_lookup;
     QString m_reportDir;
     QString m_folderProblem; // why no report can be written this pass

@@ -30,15 +30,16 @@ QString Group(const QString& separator, const QString& name, const QStringList& 
 // Worth a line: a report kept or skipped, or one written with something to say of it.
 bool Newsworthy(const StationOutcome& o) {
     return o.status == Status::Kept || o.status == Status::Skipped || !o.partsKept.isEmpty() ||
-           o.oldObservation.isValid();
+           o.oldObservation.isValid() || !o.note.isEmpty();
 }
 
 // The same news: written and unchanged are alike, and so is one old observation however old
 // it has grown.
 bool SameNews(const StationOutcome& a, const StationOutcome& b) {
     auto kind = [](Status s) { return s == Status::Unchanged ? Status::Written : s; };
+    const bool growingOlder = a.oldObservation.isValid() && b.oldObservation.isValid();
     return kind(a.status) == kind(b.status) && a.reason == b.reason && a.partsKept == b.partsKept &&
-           a.oldObservation == b.oldObservation;
+           a.oldObservation == b.oldObservation && (growingOlder || a.note == b.note);
 }
 
 QString News(const StationOutcome& o) {

@@ -27,4 +27,21 @@ ReportWrite WriteReportFile(const QString& path, const std::string& text) {
     return {WriteResult::Written, {}};
 }
 
+std::optional<int> ReportedFahrenheit(const QString& path) {
+    const OwnedRead old = ReadOwnedFile(path, kLargestReport);
+    if (!old.bytes)
+        return std::nullopt;
+    // The header sentence, its rule, then the observation line, its first field the
+    // temperature.
+    const QList<QByteArray> lines = old.bytes->split('\n');
+    if (lines.size() < 3)
+        return std::nullopt;
+    const QByteArray field = lines[2].trimmed().split(' ').value(0);
+    bool ok = false;
+    const int fahrenheit = field.toInt(&ok);
+    if (!ok)
+        return std::nullopt;
+    return fahrenheit;
+}
+
 } // namespace cirrovane::gateway

@@ -2,6 +2,7 @@
 // Putting a report in place for the Gopher server.
 
 #include <QString>
+#include <optional>
 #include <string>
 
 namespace cirrovane::gateway {
@@ -21,5 +22,10 @@ struct ReportWrite {
 // leaves the old report. The file is mode 0644 so a server running as another user can read
 // it. A file that already holds exactly `text` is left alone; a link at `path` is refused.
 [[nodiscard]] ReportWrite WriteReportFile(const QString& path, const std::string& text);
+
+// The temperature, in degrees Fahrenheit, on the observation line of the report at `path`:
+// the report written before, for a pass that has no reading of it. None without a report, or
+// with N/A or anything but a whole number there.
+[[nodiscard]] std::optional<int> ReportedFahrenheit(const QString& path);
 
 } // namespace cirrovane::gateway

@@ -1,6 +1,6 @@
 // cirrovane-gateway: writes Cirrovane weather reports from the National Weather Service's
 // API, once or every so often, for a Gopher server to serve; with --every, the alerts are
-// watched between the passes too.
+// watched beside the passes too.
 
 #include "DataFilePath.h"
 #include "Gateway.h"

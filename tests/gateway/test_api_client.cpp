@@ -64,26 +64,30 @@ void TestApiClient::upstream_data() {
     const QString obs = "/stations/KSPI/observations/latest";
     const QString forecast = "/zones/forecast/ILZ051/forecast";
     const QString alerts = "/alerts/active?area=IL";
+    // The observation and the forecast are written as unavailable; without the alerts, the
+    // report is kept.
+    const QString gone = ", not available";
     const QByteArray nineMiB =
         R"({"properties": {"textDescription": ")" + QByteArray(9 << 20, 'a') + R"("}})";
 
-    QTest::newRow("a body announced over 8 MiB") << obs << Replies{Announced(200 << 20)} << "kept"
-                                                 << "observation: body over 8 MiB, not read";
+    QTest::newRow("a body announced over 8 MiB")
+        << obs << Replies{Announced(200 << 20)} << "written"
+        << "observation: body over 8 MiB, not read" + gone;
     QTest::newRow("a body growing past 8 MiB, unannounced")
-        << obs << Replies{Unannounced(nineMiB)} << "kept"
-        << "observation: body over 8 MiB, not read";
+        << obs << Replies{Unannounced(nineMiB)} << "written"
+        << "observation: body over 8 MiB, not read" + gone;
     QTest::newRow("a decompression bomb")
         << forecast
         << Replies{Reply(200, qCompress(QByteArray(64 << 20, ' '), 9).mid(4),
                          {{"Content-Encoding", "deflate"}})}
-        << "kept"
-        << "forecast: compressed body refused: it expands too far (a decompression bomb)";
+        << "written"
+        << "forecast: compressed body refused: it expands too far (a decompression bomb)" + gone;
 
     const QByteArray elsewhere = m_elsewhere->baseUrl().toLatin1();
     QTest::newRow("a redirect to another host, which would learn the contact address")
-        << obs << Replies{Reply(302, {}, {{"Location", elsewhere + obs.toLatin1()}})} << "kept"
+        << obs << Replies{Reply(302, {}, {{"Location", elsewhere + obs.toLatin1()}})} << "written"
         << "observation: redirected to " + QString::fromLatin1(elsewhere) +
-               ", another host: not followed";
+               ", another host: not followed" + gone;
     QTest::newRow("a redirect on the API's own host is followed")
         << obs << Replies{Reply(301, {}, {{"Location", obs.toLatin1() + "?moved"}})} << "written"
         << "";
@@ -92,8 +96,9 @@ void TestApiClient::upstream_data() {
     Replies loop;
     for (int i = 0; i < 100; ++i)
         loop << Reply(302, {}, {{"Location", obs.toLatin1()}});
-    QTest::newRow("a redirect loop") << obs << loop << "kept"
-                                     << "observation: more than 5 redirects (a redirect loop)";
+    QTest::newRow("a redirect loop")
+        << obs << loop << "written"
+        << "observation: more than 5 redirects (a redirect loop)" + gone;
 
     QTest::newRow("headers trickling past the deadline")
         << alerts << Replies{Trickle(true)} << "kept"
@@ -104,28 +109,29 @@ void TestApiClient::upstream_data() {
 
     // Two hours after the reply's own Date: more than a pass waits.
     const QByteArray date = "Thu, 24 Dec 2026 21:00:00 GMT";
-    const QString twoHours = "forecast: HTTP 503, asked to wait 7200 s";
+    const QString twoHours = "forecast: HTTP 503, asked to wait 7200 s" + gone;
     QTest::newRow("Retry-After as an HTTP date")
         << forecast
         << Replies{Reply(503, "{}",
                          {{"Date", date}, {"Retry-After", "Thu, 24 Dec 2026 23:00:00 GMT"}})}
-        << "kept" << twoHours;
+        << "written" << twoHours;
     QTest::newRow("Retry-After as an RFC 850 date")
         << forecast
         << Replies{Reply(503, "{}",
                          {{"Date", date}, {"Retry-After", "Thursday, 24-Dec-26 23:00:00 GMT"}})}
-        << "kept" << twoHours;
+        << "written" << twoHours;
     QTest::newRow("Retry-After as an asctime date")
         << forecast
         << Replies{Reply(503, "{}", {{"Date", date}, {"Retry-After", "Thu Dec 24 23:00:00 2026"}})}
-        << "kept" << twoHours;
+        << "written" << twoHours;
     QTest::newRow("Retry-After as a date, no Date: counted from the clock")
         << forecast << Replies{Reply(429, "{}", {{"Retry-After", "Thu, 24 Dec 2026 23:00:00 GMT"}})}
-        << "kept"
-        << "forecast: HTTP 429, asked to wait 7200 s";
+        << "written"
+        << "forecast: HTTP 429, asked to wait 7200 s" + gone;
     QTest::newRow("Retry-After beyond any clock")
-        << forecast << Replies{Reply(503, "{}", {{"Retry-After", "9223372036854775807"}})} << "kept"
-        << "forecast: HTTP 503, asked to wait more than a day";
+        << forecast << Replies{Reply(503, "{}", {{"Retry-After", "9223372036854775807"}})}
+        << "written"
+        << "forecast: HTTP 503, asked to wait more than a day" + gone;
     QTest::newRow("Retry-After a date already past: tried again")
         << forecast
         << Replies{Reply(503, "{}",
@@ -146,7 +152,8 @@ void TestApiClient::upstream() {
     if (replies.first().drip.count() > 0)
         g.limits.timeout = 300ms;
     const StationOutcome outcome = g.run();
-    QCOMPARE(outcome.reason, reason);
+    QCOMPARE(outcome.status == StationOutcome::Status::Kept ? outcome.reason : outcome.note,
+             reason);
     QCOMPARE(StatusName(outcome.status), status.toLatin1().constData());
     QCOMPARE(QFile::exists(g.report()), status == "written");
     QCOMPARE(m_elsewhere->requests(), 0);

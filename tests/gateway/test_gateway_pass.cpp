@@ -64,6 +64,7 @@ struct Rig {
         config.limits = limits;
         if (first)
             config.first = *first;
+        config.alertSpacing = 100ms; // a failed list is tried again at the next turn
         Gateway gateway(std::move(config));
         QSignalSpy finished(&gateway, &Gateway::passFinished);
         done.clear();
@@ -161,7 +162,8 @@ private slots:
     void oldObservationsAreWrittenAndNamed_data();
     void oldObservationsAreWrittenAndNamed();
     void readingsComposeTheReportAgain();
-    void missingTemperatureKeepsTheOldReport();
+    void aMissingTemperatureIsNotAvailable();
+    void theLastGoodTemperatureStands();
     void failures_data();
     void failures();
     void warningsWaitForNoPart_data();
@@ -343,28 +345,32 @@ void TestGatewayPass::realForecastUnderItsOwnDays() {
 }
 
 // A reply of another kind where a zone forecast or the alerts are expected, with status 200:
-// refused with the reason, the report of the pass before kept, and the pass fails.
+// a forecast refused is written as unavailable, with the reason in the summary (the cache
+// holds nothing better: it holds this reply); alerts refused keep the report of the pass
+// before, and the pass fails.
 void TestGatewayPass::wrongKindOfReplyKeepsTheReport_data() {
     QTest::addColumn<QString>("target");
     QTest::addColumn<QByteArray>("body");
     QTest::addColumn<QString>("reason");
     const QString forecast = "/zones/forecast/ILZ051/forecast";
     const QString alerts = "/alerts/active?area=IL";
+    const QString gone = ", not available";
     QTest::newRow("a problem report")
         << forecast << RealReply("problem-weathergovapi-issue182-zoneforecast-500.json")
-        << "forecast: the service sent a problem report (\"Unexpected Problem\")";
-    QTest::newRow("an hourly forecast") << forecast << RealReply("gridhourly-pynws-TAE-2019.json")
-                                        << "forecast: not a zone forecast (period 1 has no name)";
+        << "forecast: the service sent a problem report (\"Unexpected Problem\")" + gone;
+    QTest::newRow("an hourly forecast")
+        << forecast << RealReply("gridhourly-pynws-TAE-2019.json")
+        << "forecast: not a zone forecast (period 1 has no name)" + gone;
     QTest::newRow("a gridpoint forecast without its issue time")
         << forecast << RealReply("gridforecast-nwscpp-TOP-2026.json")
-        << "forecast: not a zone forecast (no readable issue time)";
+        << "forecast: not a zone forecast (no readable issue time)" + gone;
     QTest::newRow("periods not a list")
         << forecast << NotAList(ReadFile(kData + "/forecast-14.json"), "periods")
-        << "forecast: not a zone forecast (no list of periods)";
+        << "forecast: not a zone forecast (no list of periods)" + gone;
     // MAZ015's, served for Springfield's zone: long over at the pass of 2026.
     QTest::newRow("a forecast whose every period is over")
         << forecast << RealReply("zoneforecast-pace-calculator-MAZ015.json")
-        << "forecast: every period is over (issued 2024-02-29 15:00)";
+        << "forecast: every period is over (issued 2024-02-29 15:00), not written";
     QTest::newRow("alerts: a problem report")
         << alerts << RealReply("problem-nwscpp-alerts-limit-400.json")
         << "alerts: the service sent a problem report (\"Bad Request\")";
@@ -382,10 +388,18 @@ void TestGatewayPass::wrongKindOfReplyKeepsTheReport() {
     const QByteArray good = g.report("SPI");
     g.api.script(target, {200, body, {}, false});
     const auto outcomes = g.run({"SPI"});
-    QCOMPARE(StatusName(outcomes[0].status), "kept");
-    QCOMPARE(outcomes[0].reason, reason);
-    QVERIFY(g.anyKept);
-    QCOMPARE(g.report("SPI"), good);
+    if (target.startsWith("/alerts")) {
+        QCOMPARE(StatusName(outcomes[0].status), "kept");
+        QCOMPARE(outcomes[0].reason, reason);
+        QVERIFY(g.anyKept);
+        QCOMPARE(g.report("SPI"), good);
+        return;
+    }
+    QCOMPARE(StatusName(outcomes[0].status), "written");
+    QCOMPARE(outcomes[0].note, reason);
+    const CurrentConditions cc = ReadCurrentConditions(g.report("SPI").toStdString());
+    QCOMPARE(cc.Temperature, ReadCurrentConditions(good.toStdString()).Temperature);
+    QVERIFY(g.report("SPI").contains("FORECAST NOT AVAILABLE."));
 }
 
 // However old the latest observation, it is written under its own time, and the summary names
@@ -403,10 +417,10 @@ void TestGatewayPass::oldObservationsAreWrittenAndNamed_data() {
                               << "written 1, unchanged 0, kept 0; old observation 1 (SPI)"
                               << QStringList{"SPI: observation 83 h old"};
     QTest::newRow("5 minutes in the future") << qint64(-300) << "written" << fine << QStringList();
+    // Its line is N/A throughout, under the pass's time.
     QTest::newRow("14 minutes in the future")
-        << qint64(-14 * 60) << "kept"
-        << "written 0, unchanged 0, kept 1 (SPI)"
-        << QStringList{"SPI: report kept: observation: dated in the future (2026-12-24T20:54:00Z)"};
+        << qint64(-14 * 60) << "written" << fine
+        << QStringList{"SPI: observation dated in the future (2026-12-24T20:54:00Z), not written"};
 }
 
 void TestGatewayPass::oldObservationsAreWrittenAndNamed() {
@@ -453,23 +467,67 @@ void TestGatewayPass::readingsComposeTheReportAgain() {
              g.report("BOS"));
 }
 
-void TestGatewayPass::missingTemperatureKeepsTheOldReport() {
+// A temperature neither the latest observation nor the two hours before it give: written N/A
+// (the app shows 0 for it) beside every reading there is, and named in the summary.
+void TestGatewayPass::aMissingTemperatureIsNotAvailable() {
     Rig g;
-    QDir().mkpath(g.dir.filePath("um-weather"));
-    QFile old(g.reportPath("ANC"));
-    QVERIFY(old.open(QIODevice::WriteOnly));
-    old.write("old report\r\n");
-    old.close();
     const auto outcomes = g.run({"ANC", "TST", "SPI"});
-    QCOMPARE(StatusName(outcomes[0].status), "kept");
-    QCOMPARE(outcomes[0].reason,
-             "no temperature in the latest observation or the two hours before it");
+    QCOMPARE(StatusName(outcomes[0].status), "written");
+    QCOMPARE(outcomes[0].note, "no temperature");
     QCOMPARE(StatusName(outcomes[1].status), "skipped");
     QCOMPARE(outcomes[1].reason, "no station id");
     QCOMPARE(StatusName(outcomes[2].status), "written");
-    QCOMPARE(g.report("ANC"), QByteArray("old report\r\n"));
+    const std::string anc = g.report("ANC").toStdString();
+    QVERIFY(anc.find("=\r\nN/A ") != std::string::npos);
     QVERIFY(!QFile::exists(g.reportPath("TST")));
-    QCOMPARE(g.summary, "written 1, unchanged 0, kept 1 (ANC), skipped 1 (TST)");
+    QCOMPARE(g.summary, "written 2, unchanged 0, kept 0, skipped 1 (TST)");
+}
+
+// Springfield's sensor gives a temperature, then none: the second report keeps the last good
+// one, named with its time, for as long as a gateway runs; a pass run by itself takes it from
+// the report written before.
+void TestGatewayPass::theLastGoodTemperatureStands() {
+    QTemporaryDir dir;
+    FakeWeatherApi api(kData);
+    api.serveStation("KSPI");
+    const QString latest = "/stations/KSPI/observations/latest";
+    api.serveFile(latest, "real/observationlatest-nwscpp-KTOP-2026.json");
+    GatewayConfig config;
+    config.outDir = dir.path();
+    config.api = QUrl(api.baseUrl());
+    config.contact = "ops@example.org";
+    QStringList unknown;
+    config.stations =
+        SelectStations(ReadLocations(ReadFile(kData + "/locations.txt").toStdString()),
+                       ReadStationIds(ReadFile(kData + "/ids.txt")), {"SPI"}, unknown);
+    config.now = [] { return kNow; };
+    config.limits = Rig::QuickLimits();
+    config.limits.maxFresh = 0s;
+    config.alertSpacing = 0ms;
+    Gateway gateway(config);
+    QSignalSpy finished(&gateway, &Gateway::passFinished);
+    gateway.startPass();
+    QVERIFY(finished.wait(20000));
+    const std::string first = ReadFile(dir.filePath("um-weather/SPI.DAT")).toStdString();
+    QCOMPARE(ReadCurrentConditions(first).Temperature, 73); // 23 C
+
+    api.serveFile(latest, "real/observationlatest-nwscpp-KTOP-2026-temperature-null.json");
+    gateway.startPass();
+    QVERIFY(finished.wait(20000));
+    QVERIFY2(gateway.outcomes()[0].note.contains(
+                 "temperature from the observation of 2026-04-13T00:45:00Z kept"),
+             qPrintable(gateway.outcomes()[0].note));
+    const std::string second = ReadFile(dir.filePath("um-weather/SPI.DAT")).toStdString();
+    QCOMPARE(ReadCurrentConditions(second).Temperature, 73);
+
+    Gateway byItself(config);
+    QSignalSpy alone(&byItself, &Gateway::passFinished);
+    byItself.startPass();
+    QVERIFY(alone.wait(20000));
+    QVERIFY2(byItself.outcomes()[0].note.contains("temperature from the report before kept"),
+             qPrintable(byItself.outcomes()[0].note));
+    const std::string third = ReadFile(dir.filePath("um-weather/SPI.DAT")).toStdString();
+    QVERIFY(third.find("=\r\n73 73% ") != std::string::npos);
 }
 
 void TestGatewayPass::failures_data() {
@@ -483,13 +541,21 @@ void TestGatewayPass::failures_data() {
     const QByteArray none;
     QTest::newRow("500 twice, then served") << obs << QList<int>{500, 500} << none << "written"
                                             << "";
-    QTest::newRow("500 three times") << obs << QList<int>{500, 500, 500} << none << "kept"
-                                     << "observation: HTTP 500 after 3 tries";
+    // Without the observation, its line is N/A and the summary says why.
+    const QString gone = ", not available";
+    QTest::newRow("500 three times") << obs << QList<int>{500, 500, 500} << none << "written"
+                                     << "observation: HTTP 500 after 3 tries" + gone;
     QTest::newRow("malformed once")
         << "/zones/forecast/ILZ051/forecast" << QList<int>{0} << none << "written"
         << "";
-    QTest::newRow("malformed three times") << obs << QList<int>{0, 0, 0} << none << "kept"
-                                           << "observation: malformed JSON after 3 tries";
+    QTest::newRow("malformed three times") << obs << QList<int>{0, 0, 0} << none << "written"
+                                           << "observation: malformed JSON after 3 tries" + gone;
+    QTest::newRow("alerts: 503 twice, then served")
+        << alerts << QList<int>{503, 503} << none << "written"
+        << "";
+    QTest::newRow("alerts: 500 three times")
+        << alerts << QList<int>{500, 500, 500} << none << "kept"
+        << "alerts: HTTP 500";
     QTest::newRow("alerts fail: a dropped warning is worse than an old report")
         << alerts << QList<int>{404} << none << "kept"
         << "alerts: HTTP 404";
@@ -505,14 +571,14 @@ void TestGatewayPass::failures_data() {
         << obs << QList<int>{200}
         << ReadFile(kData + "/obs-KSPI-latest.json")
                .replace(R"("timestamp": "2026-12-24T20:54:00+00:00")", R"("timestamp": "")")
-        << "kept"
-        << "observation: no readable time";
+        << "written"
+        << "observation: no readable time" + gone;
     QTest::newRow("a reading in a unit the gateway does not know")
         << obs << QList<int>{200}
         << QByteArray(R"({"properties": {"timestamp": "2026-12-24T20:54:00+00:00",)"
                       R"( "temperature": {"unitCode": "wmoUnit:K", "value": 269.3}}})")
-        << "kept"
-        << "observation: temperature in unknown unit wmoUnit:K";
+        << "written"
+        << "observation: temperature in unknown unit wmoUnit:K" + gone;
 }
 
 void TestGatewayPass::failures() {
@@ -536,7 +602,7 @@ void TestGatewayPass::failures() {
     // BOS alongside: one station's trouble holds up no other.
     const auto outcomes = g.run({"SPI", "BOS"}, limits);
     QCOMPARE(StatusName(outcomes[0].status), status.toLatin1().constData());
-    QCOMPARE(outcomes[0].reason, reason);
+    QCOMPARE(status == "kept" ? outcomes[0].reason : outcomes[0].note, reason);
     QCOMPARE(StatusName(outcomes[1].status), "written");
     QCOMPARE(QFile::exists(g.reportPath("SPI")), status == "written");
 }
@@ -544,12 +610,18 @@ void TestGatewayPass::failures() {
 void TestGatewayPass::warningsWaitForNoPart_data() {
     QTest::addColumn<QString>("target");
     QTest::addColumn<FakeWeatherApi::Reply>("reply"); // three times: the retries too
+    QTest::addColumn<bool>("byItself");               // the second pass run by a gateway of its own
     QTest::addColumn<QString>("note");
     const QString obs = "/stations/KSPI/observations/latest";
     const QString forecast = "/zones/forecast/ILZ051/forecast";
+    const FakeWeatherApi::Reply failing{
+        500, RealReply("problem-weathergovapi-issue182-zoneforecast-500.json"), {}, false};
     QTest::newRow("the forecast answers 500")
-        << forecast << FakeWeatherApi::Reply{500, "{}", {}, false}
+        << forecast << failing << false
         << "forecast: HTTP 500 after 3 tries, the last good one kept";
+    QTest::newRow("the forecast answers 500, a pass by itself")
+        << forecast << failing << true
+        << "forecast: HTTP 500 after 3 tries, the one stored before used";
     QJsonObject emptied = QJsonDocument::fromJson(ReadFile(kData + "/forecast-14.json")).object();
     QJsonObject p = emptied["properties"].toObject();
     QJsonArray periods = p["periods"].toArray();
@@ -558,12 +630,20 @@ void TestGatewayPass::warningsWaitForNoPart_data() {
     periods[1] = second;
     p["periods"] = periods;
     emptied["properties"] = p;
+    const FakeWeatherApi::Reply empty{200, QJsonDocument(emptied).toJson(), {}, false};
     QTest::newRow("a forecast period without text")
-        << forecast << FakeWeatherApi::Reply{200, QJsonDocument(emptied).toJson(), {}, false}
+        << forecast << empty << false
         << "forecast: not a zone forecast (period 2 has no text), the last good one kept";
+    // The cache holds the refused reply in place of the good one: nothing to fall back on.
+    QTest::newRow("a forecast period without text, a pass by itself")
+        << forecast << empty << true
+        << "forecast: not a zone forecast (period 2 has no text), not available";
+    const FakeWeatherApi::Reply busy{
+        503, RealReply("problem-weathergovapi-issue19-gridpoint-503.json"), {}, false};
     QTest::newRow("the observation answers 503")
-        << obs << FakeWeatherApi::Reply{503, "{}", {}, false}
-        << "observation: HTTP 503 after 3 tries, the last good one kept";
+        << obs << busy << false << "observation: HTTP 503 after 3 tries, the last good one kept";
+    QTest::newRow("the observation answers 503, a pass by itself")
+        << obs << busy << true << "observation: HTTP 503 after 3 tries, the one stored before used";
     QTest::newRow("an observation in an unknown unit")
         << obs
         << FakeWeatherApi::Reply{200,
@@ -571,14 +651,17 @@ void TestGatewayPass::warningsWaitForNoPart_data() {
                                  R"( "temperature": {"unitCode": "wmoUnit:K", "value": 1}}})",
                                  {},
                                  false}
-        << "observation: temperature in unknown unit wmoUnit:K, the last good one kept";
+        << false << "observation: temperature in unknown unit wmoUnit:K, the last good one kept";
 }
 
-// One gateway, two passes: between them a warning is issued and one part fails. The report is
-// written with the new warning and the failed part's reading of the first pass.
+// Two passes: between them a warning is issued and one part fails. The report is written with
+// the new warning and the failed part's reading of the first pass: the gateway's own, or, for
+// a pass run by itself (--once from a timer), the reply the cache kept; without either, the
+// part is said to be unavailable.
 void TestGatewayPass::warningsWaitForNoPart() {
     QFETCH(QString, target);
     QFETCH(FakeWeatherApi::Reply, reply);
+    QFETCH(bool, byItself);
     QFETCH(QString, note);
     QTemporaryDir dir;
     FakeWeatherApi api(kData);
@@ -596,11 +679,15 @@ void TestGatewayPass::warningsWaitForNoPart() {
     ApiLimits limits = Rig::QuickLimits();
     limits.maxFresh = 0s; // every pass asks
     config.limits = limits;
-    Gateway gateway(std::move(config));
-    QSignalSpy finished(&gateway, &Gateway::passFinished);
-    gateway.startPass();
-    QVERIFY(finished.wait(20000));
-    QCOMPARE(StatusName(gateway.outcomes()[0].status), "written");
+    config.alertSpacing = 0ms;
+    auto gateway = std::make_unique<Gateway>(config);
+    auto pass = [&gateway] {
+        QSignalSpy finished(gateway.get(), &Gateway::passFinished);
+        gateway->startPass();
+        return finished.wait(20000);
+    };
+    QVERIFY(pass());
+    QCOMPARE(StatusName(gateway->outcomes()[0].status), "written");
     const QByteArray first = ReadFile(dir.filePath("um-weather/SPI.DAT"));
     QVERIFY(!ReadCurrentConditions(first.toStdString()).HasStatement);
 
@@ -608,16 +695,21 @@ void TestGatewayPass::warningsWaitForNoPart() {
     for (int i = 0; i < 3; ++i)
         api.script(target, reply);
     now = now.addSecs(600);
-    gateway.startPass();
-    QVERIFY(finished.wait(20000));
-    const StationOutcome outcome = gateway.outcomes()[0];
+    if (byItself)
+        gateway = std::make_unique<Gateway>(config);
+    QVERIFY(pass());
+    const StationOutcome outcome = gateway->outcomes()[0];
     QCOMPARE(StatusName(outcome.status), "written");
     QCOMPARE(outcome.note, note);
-    QCOMPARE(gateway.details(), QStringList{"SPI: " + note});
-    QCOMPARE(gateway.summary(), "written 1, unchanged 0, kept 0; part kept from earlier 1 (SPI)");
+    QCOMPARE(gateway->details(), QStringList{"SPI: " + note});
+    QCOMPARE(gateway->summary(), "written 1, unchanged 0, kept 0; part kept from earlier 1 (SPI)");
     const std::string second = ReadFile(dir.filePath("um-weather/SPI.DAT")).toStdString();
     const CurrentConditions cc = ReadCurrentConditions(second);
     QVERIFY(cc.HasStatement);
+    if (note.endsWith("not available")) {
+        QVERIFY(second.find("FORECAST NOT AVAILABLE.") != std::string::npos);
+        return;
+    }
     // The part kept reads as it did: the same observation line, the same forecast boxes.
     const CurrentConditions before = ReadCurrentConditions(first.toStdString());
     QCOMPARE(cc.Temperature, before.Temperature);
@@ -637,7 +729,7 @@ void TestGatewayPass::retryAfterIsHonoured() {
     Rig tooLong;
     tooLong.api.script(target, {503, "{}", {{"Retry-After", "7200"}}, false});
     const auto outcomes = tooLong.run({"SPI"});
-    QCOMPARE(outcomes[0].reason, "forecast: HTTP 503, asked to wait 7200 s");
+    QCOMPARE(outcomes[0].note, "forecast: HTTP 503, asked to wait 7200 s, not available");
 }
 
 void TestGatewayPass::secondPassReadsLittle() {
@@ -673,7 +765,9 @@ void TestGatewayPass::politeToTheService() {
     Rig g;
     g.api.setDelay(30ms);
     g.run({"SPI", "BOS", "HNL", "PHX", "ANC"});
-    QCOMPARE(g.api.maxInFlight(), 4);
+    QCOMPARE(g.api.maxInFlightBesidesAlerts(), 4);
+    // The alert lists have places of their own, one state's list at a time each.
+    QVERIFY(g.api.maxInFlight() <= 4 + 4);
     QVERIFY(!g.api.userAgents().isEmpty());
     for (const QByteArray& agent : g.api.userAgents())
         QVERIFY(agent.contains("Cirrovane") && agent.contains("ops@example.org"));

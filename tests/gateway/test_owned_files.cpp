@@ -237,11 +237,15 @@ void TestOwnedFiles::ownFiles_data() {
                                                   R"("/zones/county/ILC167"}})");
                 },
                 [](Rig& g) {
+                    // Written without the forecast of the zone that is gone, and the record
+                    // asked for again by the next pass.
+                    QVERIFY2(g.summary.contains("SPI: forecast: HTTP 404, not available"),
+                             qPrintable(g.summary));
                     QCOMPARE(StatusName(g.run().status), "written");
                     QVERIFY(ReadFile(g.stationRecord()).contains("ILZ051"));
                 }}
-        << "kept"
-        << "^(forecast|alerts): HTTP 404$" << QStringList();
+        << "written"
+        << "" << QStringList();
     // The list of the reports written says what the gateway may remove.
     QTest::newRow("a link in place of the list of reports written")
         << Harm{[](Rig& g) {

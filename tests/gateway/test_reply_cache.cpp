@@ -67,17 +67,21 @@ void TestReplyCache::failureOnACachedResource_data() {
     QTest::addColumn<QString>("status");
     QTest::addColumn<QString>("reason");
     QTest::addColumn<int>("requests"); // of the second pass to the forecast
-    QTest::newRow("500 three times") << QList<int>{500, 500, 500} << "kept"
-                                     << "forecast: HTTP 500 after 3 tries" << 3;
+    // A failure the retries do not get past: the stored reply stands in, so the report reads
+    // as before; a body that is not JSON drops its entry, and the forecast is unavailable.
+    QTest::newRow("500 three times")
+        << QList<int>{500, 500, 500} << "unchanged"
+        << "forecast: HTTP 500 after 3 tries, the one stored before used" << 3;
     QTest::newRow("502, then the stored reply still holds") << QList<int>{502} << "unchanged"
                                                             << "" << 2;
-    QTest::newRow("503 three times") << QList<int>{503, 503, 503} << "kept"
-                                     << "forecast: HTTP 503 after 3 tries" << 3;
-    QTest::newRow("404: the zone is gone") << QList<int>{404} << "kept"
-                                           << "forecast: HTTP 404" << 1;
+    QTest::newRow("503 three times")
+        << QList<int>{503, 503, 503} << "unchanged"
+        << "forecast: HTTP 503 after 3 tries, the one stored before used" << 3;
+    QTest::newRow("404: the zone is gone") << QList<int>{404} << "unchanged"
+                                           << "forecast: HTTP 404, the one stored before used" << 1;
     QTest::newRow("a body that is not JSON, three times")
-        << QList<int>{0, 0, 0} << "kept"
-        << "forecast: malformed JSON after 3 tries" << 3;
+        << QList<int>{0, 0, 0} << "written"
+        << "forecast: malformed JSON after 3 tries, not available" << 3;
 }
 
 // Each pass has the cache in its path, as the service's replies carry no freshness: the
@@ -98,7 +102,7 @@ void TestReplyCache::failureOnACachedResource() {
     took.start();
     const StationOutcome outcome = g.run();
     QCOMPARE(StatusName(outcome.status), status.toLatin1().constData());
-    QCOMPARE(outcome.reason, reason);
+    QCOMPARE(outcome.note, reason);
     QCOMPARE(g.api.requestsTo(forecast), 1 + requests);
     QVERIFY2(took.elapsed() < 1500, qPrintable(QString::number(took.elapsed())));
 }

@@ -200,12 +200,12 @@ void TestReportComposer::structureIsNeverForged() {
 void TestReportComposer::readingsTheWeatherCannotGive_data() {
     QTest::addColumn<QString>("reading");
     QTest::addColumn<double>("value");
-    QTest::addColumn<QString>("observationLine"); // empty: kept
+    QTest::addColumn<QString>("observationLine");
     QTest::newRow("as sent") << "" << 0.0 << "73 76% NNE at 5 30.08 Mostly Cloudy";
     QTest::newRow("500 %") << "relativeHumidity" << 500.0 << "73 N/A NNE at 5 30.08 Mostly Cloudy";
     QTest::newRow("10^9 km/h") << "windSpeed" << 1e9 << "73 76% N/A at N/A 30.08 Mostly Cloudy";
-    QTest::newRow("1e308 C") << "temperature" << 1e308 << "";
-    QTest::newRow("-300 C") << "temperature" << -300.0 << "";
+    QTest::newRow("1e308 C") << "temperature" << 1e308 << "N/A 76% NNE at 5 30.08 Mostly Cloudy";
+    QTest::newRow("-300 C") << "temperature" << -300.0 << "N/A 76% NNE at 5 30.08 Mostly Cloudy";
 }
 
 void TestReportComposer::readingsTheWeatherCannotGive() {
@@ -223,12 +223,6 @@ void TestReportComposer::readingsTheWeatherCannotGive() {
     Inputs in = RealInputs();
     in.observation = *ReadObservation(QJsonDocument(reply)).value;
     const Composed composed = Compose(in);
-    if (observationLine.isEmpty()) {
-        QVERIFY(!composed.report.text);
-        QCOMPARE(composed.report.reason,
-                 "no temperature in the latest observation or the two hours before it");
-        return;
-    }
     QVERIFY2(composed.report.text, qPrintable(composed.report.reason));
     QVERIFY(
         QString::fromLatin1(*composed.report.text).contains("=\r\n" + observationLine + "\r\n"));

@@ -124,6 +124,10 @@ public:
     // `target` ("/zones/forecast/MAZ015/forecast") answered from fixture `file` in place of the
     // station's routes: a recorded reply of the real service in its own file.
     void serveFile(const QString& target, const QString& file) { m_files[target] = file; }
+    // Asked first for each request: a reply for it, or none to serve it as ever.
+    void setOverride(std::function<std::optional<Reply>(const QString& target)> override) {
+        m_override = std::move(override);
+    }
     // The next replies to `target`, before its fixture is served again.
     void script(const QString& target, Reply reply) { m_scripts[target].push_back(reply); }
     // Added to every reply.
@@ -138,6 +142,14 @@ public:
         m_answered = std::move(answered);
     }
 
+    // What would be served for `target` without faults: its fixture, edited.
+    [[nodiscard]] std::optional<QByteArray> served(const QString& target) const {
+        const auto body = fixture(route(target));
+        if (!body)
+            return std::nullopt;
+        return m_fixtureEdit ? m_fixtureEdit(*body) : *body;
+    }
+
     // Drops the user agents and arrival times kept so far, so a long run stays flat.
     void forgetRequests() {
         m_userAgents.clear();
@@ -149,6 +161,8 @@ public:
     [[nodiscard]] qint64 bodyBytes() const { return m_bodyBytes; }
     [[nodiscard]] const QList<QByteArray>& userAgents() const { return m_userAgents; }
     [[nodiscard]] int maxInFlight() const { return m_maxInFlight; }
+    // Of the requests for anything but /alerts/active.
+    [[nodiscard]] int maxInFlightBesidesAlerts() const { return m_maxInFlightBesidesAlerts; }
     // When each request to `target` arrived, in ms since the server started.
     [[nodiscard]] QList<qint64> arrivals(const QString& target) const {
         return m_arrivals.value(target);
@@ -226,11 +240,17 @@ private:
         m_arrivals[target] << m_clock.elapsed();
         ++m_inFlight;
         m_maxInFlight = std::max(m_maxInFlight, m_inFlight);
+        const bool besidesAlerts = QUrl(target).path() != QLatin1String("/alerts/active");
+        if (besidesAlerts)
+            m_maxInFlightBesidesAlerts =
+                std::max(m_maxInFlightBesidesAlerts, ++m_inFlightBesidesAlerts);
 
         Reply reply;
         const bool alerts =
             QUrl(target).path() == QLatin1String("/alerts/active") && !m_files.contains(target);
-        if (auto s = m_scripts.find(target); s != m_scripts.end() && !s->empty()) {
+        if (auto chosen = m_override ? m_override(target) : std::nullopt) {
+            reply = *chosen;
+        } else if (auto s = m_scripts.find(target); s != m_scripts.end() && !s->empty()) {
             reply = s->front();
             s->pop_front();
         } else if (alerts) {
@@ -275,8 +295,10 @@ private:
             }
         }
         QPointer<QTcpSocket> guarded(socket);
-        QTimer::singleShot(m_delay, this, [this, guarded, reply, target] {
+        QTimer::singleShot(m_delay, this, [this, guarded, reply, target, besidesAlerts] {
             --m_inFlight;
+            if (besidesAlerts)
+                --m_inFlightBesidesAlerts;
             if (!guarded)
                 return;
             if (m_answered)
@@ -338,6 +360,7 @@ private:
     QByteArray m_cacheControl;
     std::function<QByteArray(QByteArray)> m_fixtureEdit;
     std::function<void(int, const QString&)> m_answered;
+    std::function<std::optional<Reply>(const QString&)> m_override;
     std::chrono::milliseconds m_delay{0};
     QElapsedTimer m_clock = [] {
         QElapsedTimer t;
@@ -347,5 +370,7 @@ private:
     int m_requests = 0;
     int m_inFlight = 0;
     int m_maxInFlight = 0;
+    int m_inFlightBesidesAlerts = 0;
+    int m_maxInFlightBesidesAlerts = 0;
     qint64 m_bodyBytes = 0;
 };

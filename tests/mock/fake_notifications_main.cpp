@@ -1,7 +1,7 @@
 // A stand-in for the desktop's notification service on a private bus
 // (DBUS_SESSION_BUS_ADDRESS): it owns org.freedesktop.Notifications, prints "ready" once it
-// does, and prints each Notify it is sent as one line of JSON (id, app, summary, body,
-// actions, urgency, timeout). For each line "invoke ID" on its standard input it sends
+// does, and prints each Notify it is sent as one line of JSON (id, app, replaces_id, summary,
+// body, actions, urgency, timeout). For each line "invoke ID" on its standard input it sends
 // ActionInvoked(ID, "default"), and for "close ID" NotificationClosed(ID, 2). It ends with its
 // input.
 
@@ -50,6 +50,7 @@ public:
         const QVariantMap hints = qdbus_cast<QVariantMap>(a[6]);
         QJsonObject seen{{"id", int(id)},
                          {"app", a[0].toString()},
+                         {"replaces_id", int(a[1].toUInt())},
                          {"summary", a[3].toString()},
                          {"body", a[4].toString()},
                          {"actions", QJsonArray::fromStringList(a[5].toStringList())},

@@ -11,6 +11,15 @@
 // again on each request, so one moved in is in the next answer. --request-log FILE: a line
 // per reply as it goes out, "<ms since the epoch> <status> <target>".
 //
+// --faults FILE: read again on each request; each line "PREFIX WHAT [SECONDS] [once] [#tag]"
+// makes every request whose target starts with PREFIX answer otherwise:
+//   503 50              that status with the service's real problem report, and, with
+//                       SECONDS, "Retry-After: SECONDS"
+//   empty               the service's real empty list of alerts
+//   no-temperature      what is served there, its temperature (each observation's, in a
+//                       list) null as the service sends a reading the sensor did not give
+// With "once", the line answers one request only (a line alike but for its #tag is another).
+//
 // The fixtures are a moment of their own (3 PM in Springfield on Thursday 24 December 2026).
 // Served as they are, a gateway running on the real clock would find their observation in
 // the future, or their forecast over. So every date in them moves by whole days to the latest
@@ -18,6 +27,7 @@
 // names stay true to their dates and the observation is less than a day old.
 //
 //   cirrovane-fake-weather-api STATIONS_FILE [DELAY_MS] [--alerts-dir DIR] [--request-log FILE]
+//                              [--faults FILE]
 
 #include "FakeWeatherApi.h"
 #include "LocationsFile.h"
@@ -27,7 +37,10 @@
 #include <QCommandLineParser>
 #include <QCoreApplication>
 #include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonObject>
 #include <QRegularExpression>
+#include <QSet>
 #include <cstdio>
 #include <map>
 
@@ -86,6 +99,79 @@ std::map<QString, QString> StatesOf(const QString& locationsPath) {
     return states;
 }
 
+// The faults of FILE that apply to `target`, as FakeWeatherApi::setOverride takes them.
+class Faults {
+public:
+    explicit Faults(QString path) : m_path(std::move(path)) {}
+
+    std::optional<FakeWeatherApi::Reply> answer(const FakeWeatherApi& api, const QString& target) {
+        QFile file(m_path);
+        if (!file.open(QIODevice::ReadOnly))
+            return std::nullopt;
+        for (const QByteArray& raw : file.readAll().split('\n')) {
+            const QByteArray line = raw.trimmed();
+            QList<QByteArray> words = line.split(' ');
+            words.removeAll(QByteArray());
+            if (words.size() < 2 || line.startsWith('#') ||
+                !target.startsWith(QString::fromLatin1(words[0])) || m_used.contains(line))
+                continue;
+            if (words.contains("once"))
+                m_used.insert(line);
+            return reply(api, target, words);
+        }
+        return std::nullopt;
+    }
+
+private:
+    static std::optional<FakeWeatherApi::Reply>
+    reply(const FakeWeatherApi& api, const QString& target, const QList<QByteArray>& words) {
+        FakeWeatherApi::Reply r;
+        const QByteArray& what = words[1];
+        const QString real = QStringLiteral(CIRROVANE_TEST_DATA "/gateway/real/");
+        auto read = [](const QString& path) {
+            QFile f(path);
+            return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+        };
+        if (what == "empty") {
+            r.body = read(real + QStringLiteral("alerts-weathergov-point-TN-empty.json"));
+            return r;
+        }
+        if (what == "no-temperature") {
+            auto withoutTemperature = [](QJsonObject feature) {
+                QJsonObject p = feature["properties"].toObject();
+                QJsonObject t = p["temperature"].toObject();
+                t["value"] = QJsonValue::Null;
+                t["qualityControl"] = "Z";
+                p["temperature"] = t;
+                feature["properties"] = p;
+                return feature;
+            };
+            QJsonObject o = QJsonDocument::fromJson(api.served(target).value_or("{}")).object();
+            if (o.contains("features")) { // the earlier observations: none gave one either
+                QJsonArray features;
+                for (const QJsonValue& f : o["features"].toArray())
+                    features.append(withoutTemperature(f.toObject()));
+                o["features"] = features;
+            } else {
+                o = withoutTemperature(o);
+            }
+            r.body = QJsonDocument(o).toJson();
+            return r;
+        }
+        bool number = false;
+        r.status = what.toInt(&number);
+        if (!number)
+            return std::nullopt;
+        r.body = read(real + QStringLiteral("problem-weathergovapi-issue19-gridpoint-503.json"));
+        if (words.size() > 2 && words[2].toInt() > 0)
+            r.headers.append({"Retry-After", words[2]});
+        return r;
+    }
+
+    QString m_path;
+    QSet<QByteArray> m_used;
+};
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -95,13 +181,15 @@ int main(int argc, char** argv) {
                                        QStringLiteral("DIR"));
     const QCommandLineOption requestLog(QStringLiteral("request-log"), QString(),
                                         QStringLiteral("FILE"));
-    parser.addOptions({alertsDir, requestLog});
+    const QCommandLineOption faultsFile(QStringLiteral("faults"), QString(),
+                                        QStringLiteral("FILE"));
+    parser.addOptions({alertsDir, requestLog, faultsFile});
     const bool parsed = parser.parse(QCoreApplication::arguments());
     const QStringList args = parser.positionalArguments();
     QFile ids(args.value(0));
     if (!parsed || !ids.open(QIODevice::ReadOnly)) {
         std::fprintf(stderr, "usage: cirrovane-fake-weather-api STATIONS_FILE [DELAY_MS] "
-                             "[--alerts-dir DIR] [--request-log FILE]\n");
+                             "[--alerts-dir DIR] [--request-log FILE] [--faults FILE]\n");
         return 2;
     }
     QFile log(parser.value(requestLog));
@@ -115,6 +203,10 @@ int main(int argc, char** argv) {
     api.setFixtureEdit(MoveDays);
     if (parser.isSet(alertsDir))
         api.serveAlertsFolder(parser.value(alertsDir));
+    Faults faults(parser.value(faultsFile));
+    if (parser.isSet(faultsFile))
+        api.setOverride(
+            [&faults, &api](const QString& target) { return faults.answer(api, target); });
     if (log.isOpen())
         api.setAnswered([&log](int status, const QString& target) {
             log.write(QByteArray::number(QDateTime::currentMSecsSinceEpoch()) + ' ' +

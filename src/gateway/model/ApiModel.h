@@ -63,7 +63,9 @@ using Ring = std::vector<GeoPoint>;
 
 // What the report's observation line needs, in the API's usual units (°C, km/h, Pa).
 struct Observation {
-    QDateTime time; // always valid: an observation without a readable time is refused
+    // Always valid in one read: an observation without a readable time is refused. Invalid in
+    // a station's record while none has been read.
+    QDateTime time;
     std::optional<double> celsius;
     std::optional<double> humidity;    // percent
     std::optional<double> windDegrees; // absent in a variable wind

@@ -21,6 +21,10 @@ struct StationReadings {
     // The observations before the latest, newest first: asked for when the latest lacks a
     // field, and kept until they are asked for again.
     Reading<std::vector<Observation>> history;
+    // The last observation, filled from its history, that gave a temperature: what stands in
+    // for a field a later one and its history lack (ObservationFill.h). Without a read time,
+    // only the temperature of the report written before.
+    Reading<Observation> lastGood;
     Reading<ZoneForecast> forecast;
     // The active alerts of the station's state, in the service's order: the composer keeps
     // the station's own (StationAlerts.h).

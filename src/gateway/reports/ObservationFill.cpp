@@ -35,4 +35,24 @@ Observation FillFromHistory(Observation latest, const std::vector<Observation>& 
     return latest;
 }
 
+QStringList FillFromEarlier(Observation& latest, const Observation& earlier) {
+    QStringList taken;
+    if (!latest.time.isValid() || !earlier.time.isValid() || earlier.time > latest.time)
+        return taken;
+    auto take = [&](auto& field, const auto& from, const char* name) {
+        if (field || !from)
+            return false;
+        field = from;
+        taken << QLatin1String(name);
+        return true;
+    };
+    take(latest.celsius, earlier.celsius, "temperature");
+    take(latest.humidity, earlier.humidity, "humidity");
+    if (take(latest.windKmh, earlier.windKmh, "wind"))
+        latest.windDegrees = earlier.windDegrees;
+    take(latest.pressurePascal, earlier.pressurePascal, "pressure");
+    take(latest.conditions, earlier.conditions, "conditions");
+    return taken;
+}
+
 } // namespace cirrovane::gateway

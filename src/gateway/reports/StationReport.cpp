@@ -48,65 +48,90 @@ std::string IssueTime(const QDateTime& when, const QTimeZone& zone) {
 ReportDraft DraftReport(const StationPlace& place, const QTimeZone& zone, const Observation& o,
                         const ZoneForecast& forecast, const Statement& statement,
                         const QDateTime& now) {
+    // A part that cannot be written is said to be unavailable, and the rest written: a
+    // warning waits for no reading.
+    QStringList notes;
     const QDateTime latest = now.addSecs(kFutureToleranceSecs);
-    if (o.time > latest)
-        return {std::nullopt,
-                QStringLiteral("observation: dated in the future (%1)").arg(Stamp(o.time)),
-                {}};
-    if (!o.celsius)
-        return {
-            std::nullopt,
-            QStringLiteral("no temperature in the latest observation or the two hours before it"),
-            {}};
-    if (!forecast.updated.isValid())
-        return {std::nullopt, QStringLiteral("forecast: no issue time"), {}};
-    if (forecast.updated > latest)
-        return {std::nullopt,
-                QStringLiteral("forecast: issued in the future (%1)").arg(Stamp(forecast.updated)),
-                {}};
-    std::vector<NamedPeriod> named;
-    for (const ForecastPeriod& period : forecast.periods)
-        named.push_back({period.name, ServiceLine(period.text, kMaxPeriodBytes)});
-    HeadedPeriods headed = HeadPeriods(named, forecast.updated, now, zone);
-    if (!headed.refusal.isEmpty())
-        return {std::nullopt, QStringLiteral("forecast: ") + headed.refusal, {}};
+    // Without a time, no observation could be had: the pass says why.
+    bool observed = o.time.isValid();
+    if (observed && o.time > latest) {
+        notes << QStringLiteral("observation dated in the future (%1), not written")
+                     .arg(Stamp(o.time));
+        observed = false;
+    }
+    QString forecastProblem;
+    HeadedPeriods headed;
+    if (forecast.periods.empty()) {
+        // None could be had: the pass says why.
+        forecastProblem = QStringLiteral("none");
+    } else if (!forecast.updated.isValid()) {
+        forecastProblem = QStringLiteral("no issue time");
+    } else if (forecast.updated > latest) {
+        forecastProblem = QStringLiteral("issued in the future (%1)").arg(Stamp(forecast.updated));
+    } else {
+        std::vector<NamedPeriod> named;
+        for (const ForecastPeriod& period : forecast.periods)
+            named.push_back({period.name, ServiceLine(period.text, kMaxPeriodBytes)});
+        headed = HeadPeriods(named, forecast.updated, now, zone);
+        forecastProblem = headed.refusal;
+    }
+    if (!forecastProblem.isEmpty() && !forecast.periods.empty())
+        notes << QStringLiteral("forecast: %1, not written").arg(forecastProblem);
 
     ReportFields r;
     r.CityName = layout::AsciiName(place.city.toStdString());
     if (r.CityName.empty())
         r.CityName = place.code.toStdString();
     r.StateAbbreviation = layout::LookupState(place.state.toStdString()).abbreviation;
-    std::tie(r.TimeText, r.DateText) = HeaderTime(o.newestUsed, zone);
+    std::tie(r.TimeText, r.DateText) = HeaderTime(observed ? o.newestUsed : now, zone);
 
     const std::string na = "N/A";
-    r.Temperature = std::to_string(FahrenheitFromCelsius(*o.celsius));
-    r.Humidity = o.humidity ? std::to_string(RoundHalfAway(*o.humidity)) + "%" : na;
-    if (!o.windKmh) {
-        r.WindDirection = na;
-        r.WindSpeed = na;
-    } else if (const long long mph = MphFromKmh(*o.windKmh); mph == 0) {
-        r.WindDirection = "CALM";
-        r.WindSpeed = "0";
-    } else {
-        r.WindDirection = o.windDegrees ? CompassPoint(*o.windDegrees) : "VRB";
-        r.WindSpeed = std::to_string(mph);
+    r.Temperature = r.Humidity = r.WindDirection = r.WindSpeed = r.Pressure = r.Conditions = na;
+    if (observed) {
+        if (o.celsius)
+            r.Temperature = std::to_string(FahrenheitFromCelsius(*o.celsius));
+        else
+            notes << QStringLiteral("no temperature");
+        if (o.humidity)
+            r.Humidity = std::to_string(RoundHalfAway(*o.humidity)) + "%";
+        if (o.windKmh) {
+            if (const long long mph = MphFromKmh(*o.windKmh); mph == 0) {
+                r.WindDirection = "CALM";
+                r.WindSpeed = "0";
+            } else {
+                r.WindDirection = o.windDegrees ? CompassPoint(*o.windDegrees) : "VRB";
+                r.WindSpeed = std::to_string(mph);
+            }
+        }
+        if (o.pressurePascal)
+            r.Pressure = InchesOfMercury(*o.pressurePascal);
+        if (o.conditions)
+            r.Conditions = ServiceLine(*o.conditions, kMaxConditionsBytes);
+        if (r.Conditions.empty())
+            r.Conditions = na;
     }
-    r.Pressure = o.pressurePascal ? InchesOfMercury(*o.pressurePascal) : na;
-    r.Conditions = o.conditions ? ServiceLine(*o.conditions, kMaxConditionsBytes) : na;
-    if (r.Conditions.empty())
-        r.Conditions = na;
 
-    r.IssueTime = IssueTime(forecast.updated, zone);
-    PeriodSplit split = SplitPeriods(std::move(headed.periods));
-    r.Periods = std::move(split.boxed);
+    std::optional<std::string> extended;
+    if (forecastProblem.isEmpty()) {
+        r.IssueTime = IssueTime(forecast.updated, zone);
+        PeriodSplit split = SplitPeriods(std::move(headed.periods));
+        r.Periods = std::move(split.boxed);
+        extended = std::move(split.extended);
+    } else {
+        // The panel then shows the report's title and no boxes, and the extended section
+        // says why.
+        r.IssueTime = IssueTime(now, zone);
+        extended = std::string(kForecastUnavailable);
+    }
 
     r.StatementKind = statement.kind;
     r.Statement = statement.text;
-    r.Extended = std::move(split.extended);
-    ReportDraft draft{std::move(r), {}, {}};
-    if (const qint64 age = o.time.secsTo(now); age > kOldObservationSecs)
-        draft.note = QStringLiteral("observation %1 h old").arg(age / 3600);
-    return draft;
+    r.Extended = std::move(extended);
+    if (observed) {
+        if (const qint64 age = o.time.secsTo(now); age > kOldObservationSecs)
+            notes << QStringLiteral("observation %1 h old").arg(age / 3600);
+    }
+    return {std::move(r), {}, notes.join(QStringLiteral("; "))};
 }
 
 } // namespace cirrovane::gateway

@@ -32,17 +32,28 @@ struct StationPlace {
     QString state; // "Illinois"
 };
 
+// The extended section of a report whose forecast cannot be written.
+inline constexpr std::string_view kForecastUnavailable = "FORECAST NOT AVAILABLE.";
+
 struct ReportDraft {
-    // Absent when the report must be kept. The statement and the extended forecast are whole:
-    // FitReport cuts them to the report's size.
+    // The statement and the extended forecast are whole: FitReport cuts them to the report's
+    // size. Always given: a part that cannot be written is said to be unavailable.
     std::optional<ReportFields> fields;
     QString reason; // why it is absent
-    QString note;   // with fields: "observation 83 h old"
+    // "observation 83 h old", "no temperature", "forecast not available"
+    QString note;
 };
 
 // `observation` is already filled from the history; `statement` is SelectStatement's of the
 // zone's active alerts. `now` is the pass's time: it heads the forecast periods
-// (ForecastHeadings.h) and refuses an observation or forecast from the future.
+// (ForecastHeadings.h).
+//
+// Nothing the observation or the forecast lacks keeps the statement out of the report:
+// without an observation (an invalid time) or with one from the future, the observation line
+// is N/A throughout, under the report's own time; a field the observation lacks is N/A (the
+// temperature too); a forecast without periods (none could be had), from the future or whose
+// periods cannot be headed is written as no period and kForecastUnavailable. The note says
+// which.
 [[nodiscard]] ReportDraft DraftReport(const StationPlace& place, const QTimeZone& zone,
                                       const Observation& observation, const ZoneForecast& forecast,
                                       const Statement& statement, const QDateTime& now);

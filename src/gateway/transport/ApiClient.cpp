@@ -9,6 +9,7 @@
 #include <QNetworkReply>
 #include <QNetworkRequest>
 #include <QTimer>
+#include <algorithm>
 #include <memory>
 
 namespace cirrovane::gateway {
@@ -79,16 +80,47 @@ void ApiClient::openCache() {
     m_network.setCache(m_cache);
 }
 
-void ApiClient::get(const QString& path, Callback done, Freshness freshness) {
-    const QString base = m_settings.base.toString(QUrl::StripTrailingSlash);
-    m_queue.push_back({QUrl(base + path), std::move(done), 0, freshness});
+QUrl ApiClient::urlOf(const QString& path) const {
+    return QUrl(m_settings.base.toString(QUrl::StripTrailingSlash) + path);
+}
+
+void ApiClient::get(const QString& path, Callback done, Freshness freshness, Lane lane) {
+    Job job{urlOf(path), std::move(done), 0, freshness, lane};
+    if (lane == Lane::Alerts) {
+        // Before every Normal job, after the Alerts jobs queued before it.
+        const auto at = std::find_if(m_queue.begin(), m_queue.end(),
+                                     [](const Job& queued) { return queued.lane == Lane::Normal; });
+        m_queue.insert(at, std::move(job));
+    } else {
+        m_queue.push_back(std::move(job));
+    }
     pump();
 }
 
+std::optional<QJsonDocument> ApiClient::stored(const QString& path) const {
+    if (!m_cache)
+        return std::nullopt;
+    const std::unique_ptr<QIODevice> body(m_cache->data(urlOf(path)));
+    if (!body)
+        return std::nullopt;
+    QJsonParseError parse{};
+    QJsonDocument json = QJsonDocument::fromJson(body->read(m_settings.limits.maxBody + 1), &parse);
+    if (parse.error != QJsonParseError::NoError || json.isNull())
+        return std::nullopt;
+    return json;
+}
+
 void ApiClient::pump() {
-    while (m_inFlight < m_settings.limits.maxInFlight && !m_queue.empty()) {
-        Job job = std::move(m_queue.front());
-        m_queue.pop_front();
+    const int places = m_settings.limits.maxInFlight;
+    for (auto it = m_queue.begin(); it != m_queue.end();) {
+        int& inFlight = it->lane == Lane::Alerts ? m_inFlightAlerts : m_inFlight;
+        if (inFlight >= places) {
+            ++it;
+            continue;
+        }
+        Job job = std::move(*it);
+        it = m_queue.erase(it);
+        ++inFlight;
         send(std::move(job));
     }
 }
@@ -110,13 +142,15 @@ bool ApiClient::answerFromCache(const Job& job) {
     }
     qCDebug(lcGateway).noquote() << "GET" << job.url.toString() << "200 from the cache,"
                                  << body.size() << "bytes";
-    deliver(job, {ApiError::None, json, {}});
+    deliver(job, {ApiError::None, json, {}, {}});
     return true;
 }
 
 void ApiClient::send(Job job) {
-    if (answerFromCache(job))
+    if (answerFromCache(job)) {
+        --(job.lane == Lane::Alerts ? m_inFlightAlerts : m_inFlight);
         return;
+    }
     const ApiLimits& limits = m_settings.limits;
     QNetworkRequest request(job.url);
     request.setHeader(QNetworkRequest::UserAgentHeader, m_settings.userAgent);
@@ -125,7 +159,6 @@ void ApiClient::send(Job job) {
     request.setAttribute(QNetworkRequest::RedirectPolicyAttribute,
                          QNetworkRequest::SameOriginRedirectPolicy);
     request.setMaximumRedirectsAllowed(limits.maxRedirects);
-    ++m_inFlight;
     QNetworkReply* reply = m_network.get(request);
     reply->setReadBufferSize(kReadBuffer);
     // Counted once the request is on the wire: a fresh cache entry answers without one.
@@ -155,7 +188,7 @@ void ApiClient::send(Job job) {
     });
     connect(reply, &QNetworkReply::finished, this,
             [this, reply, job = std::move(job), received]() mutable {
-                --m_inFlight;
+                --(job.lane == Lane::Alerts ? m_inFlightAlerts : m_inFlight);
                 finish(reply, std::move(job), *received);
                 reply->deleteLater();
                 pump();
@@ -197,7 +230,7 @@ void ApiClient::finish(QNetworkReply* reply, Job job, Receiving& received) {
     facts.stoppedBy = received.stoppedBy;
     const ApiError error = ClassifyReply(facts);
     if (error == ApiError::None)
-        return deliver(job, {error, std::move(json), {}});
+        return deliver(job, {error, std::move(json), {}, {}});
     // Its retry then asks without validators, so a stored body that no longer parses heals.
     if (error == ApiError::Malformed && m_cache && !m_cache->remove(job.url) &&
         m_cache->metaData(job.url).isValid())
@@ -207,28 +240,35 @@ void ApiClient::finish(QNetworkReply* reply, Job job, Receiving& received) {
     const QString why = DescribeError(error, facts, limits.bounds());
     const RetryRule rule = RetryRuleFor(error);
     if (!rule.retry)
-        return deliver(job, {error, {}, why});
+        return deliver(job, {error, {}, why, {}});
     milliseconds wait = limits.backoff * (1 << job.attempt);
-    if (rule.honourRetryAfter) {
-        if (const auto asked = RetryAfter(reply, m_settings.now())) {
-            if (*asked > limits.maxRetryAfter)
-                return deliver(
-                    job,
-                    {error, {}, QStringLiteral("%1, asked to wait %2").arg(why, WaitText(*asked))});
-            wait = std::max<milliseconds>(*asked, wait);
-        }
+    const std::optional<seconds> asked =
+        rule.honourRetryAfter ? RetryAfter(reply, m_settings.now()) : std::nullopt;
+    if (asked) {
+        if (*asked > limits.maxRetryAfter || job.lane == Lane::Alerts)
+            return deliver(job, {error,
+                                 {},
+                                 QStringLiteral("%1, asked to wait %2").arg(why, WaitText(*asked)),
+                                 asked});
+        wait = std::max<milliseconds>(*asked, wait);
     }
-    retryLater(std::move(job), wait, error, why);
+    retryLater(std::move(job), wait, error, why, asked);
 }
 
-void ApiClient::retryLater(Job job, milliseconds wait, ApiError error, const QString& why) {
+void ApiClient::retryLater(Job job, milliseconds wait, ApiError error, const QString& why,
+                           std::optional<seconds> asked) {
+    if (job.lane == Lane::Alerts)
+        return deliver(job, {error, {}, why, asked});
     if (job.attempt >= m_settings.limits.maxRetries)
         return deliver(
-            job, {error, {}, QStringLiteral("%1 after %2 tries").arg(why).arg(job.attempt + 1)});
+            job,
+            {error, {}, QStringLiteral("%1 after %2 tries").arg(why).arg(job.attempt + 1), asked});
     qCInfo(lcGateway).noquote() << "GET" << job.url.toString() << "failed:" << why
                                 << "- trying again in" << wait.count() << "ms";
     ++job.attempt;
+    ++m_retrying;
     QTimer::singleShot(wait, this, [this, job = std::move(job)]() mutable {
+        --m_retrying;
         m_queue.push_back(std::move(job));
         pump();
     });

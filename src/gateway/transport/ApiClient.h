@@ -26,6 +26,7 @@
 #include <chrono>
 #include <deque>
 #include <functional>
+#include <optional>
 
 namespace cirrovane::gateway {
 
@@ -59,6 +60,8 @@ struct ApiReply {
     ApiError error = ApiError::None;
     QJsonDocument json;
     QString reason; // empty when ok: "HTTP 404", "timed out after 20 s", "malformed JSON"
+    // What the service's Retry-After asked of the failed request's last reply, however long.
+    std::optional<std::chrono::seconds> retryAfter;
 
     [[nodiscard]] bool ok() const { return error == ApiError::None; }
 };
@@ -79,8 +82,24 @@ public:
     // entry's validators, so an unchanged reply costs a 304).
     enum class Freshness { AsStored, AskAgain };
 
+    // Which requests wait for which. An Alerts request waits for no other: it goes before
+    // every queued Normal one and has in-flight places of its own, so a pass's slow replies
+    // never hold a warning back. It is never retried by the client: the caller keeps the
+    // schedule of its list (AlertFeed.h) and what Retry-After asked.
+    enum class Lane { Normal, Alerts };
+
     // `path` is relative to the base URL: "/stations/KSPI". The callback runs once, later.
-    void get(const QString& path, Callback done, Freshness freshness = Freshness::AsStored);
+    void get(const QString& path, Callback done, Freshness freshness = Freshness::AsStored,
+             Lane lane = Lane::Normal);
+
+    // The reply to `path` the cache holds, fresh or not, when it reads as JSON: the last good
+    // one, for a part the service fails to give now.
+    [[nodiscard]] std::optional<QJsonDocument> stored(const QString& path) const;
+
+    // True while a request is queued, in flight or waiting to be tried again.
+    [[nodiscard]] bool busy() const {
+        return !m_queue.empty() || m_inFlight > 0 || m_inFlightAlerts > 0 || m_retrying > 0;
+    }
 
     // Requests that went out to the service (retries included; answers from a fresh cache
     // entry are not requests) and body bytes it sent, since construction.
@@ -93,6 +112,7 @@ private:
         Callback done;
         int attempt = 0;
         Freshness freshness = Freshness::AsStored;
+        Lane lane = Lane::Normal;
     };
     struct Receiving;
 
@@ -101,7 +121,9 @@ private:
     bool answerFromCache(const Job& job);
     void send(Job job);
     void finish(QNetworkReply* reply, Job job, Receiving& received);
-    void retryLater(Job job, std::chrono::milliseconds wait, ApiError error, const QString& why);
+    void retryLater(Job job, std::chrono::milliseconds wait, ApiError error, const QString& why,
+                    std::optional<std::chrono::seconds> asked);
+    [[nodiscard]] QUrl urlOf(const QString& path) const;
     void deliver(const Job& job, ApiReply reply);
 
     ApiSettings m_settings;
@@ -109,7 +131,9 @@ private:
     ReplyCache* m_cache = nullptr; // owned by m_network
     QString m_cacheProblem;        // the last one logged
     std::deque<Job> m_queue;
-    int m_inFlight = 0;
+    int m_inFlight = 0;       // Normal requests
+    int m_inFlightAlerts = 0; // Alerts requests, with as many places again
+    int m_retrying = 0;       // requests waiting for their next try
     quint64 m_requests = 0;
     quint64 m_bytes = 0;
 };
