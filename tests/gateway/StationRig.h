@@ -56,6 +56,7 @@ struct Rig {
                 qWarning("pass did not finish");
         }
         summary = gateway.summary();
+        details = gateway.details();
         return gateway.outcomes().at(0);
     }
 
@@ -86,6 +87,7 @@ struct Rig {
         return l;
     }();
     QString summary;
+    QStringList details; // the last pass's line a station
     QStringList mounts;
 };
 

@@ -239,8 +239,9 @@ void TestOwnedFiles::ownFiles_data() {
                 [](Rig& g) {
                     // Written without the forecast of the zone that is gone, and the record
                     // asked for again by the next pass.
-                    QVERIFY2(g.summary.contains("SPI: forecast: HTTP 404, not available"),
-                             qPrintable(g.summary));
+                    QVERIFY2(
+                        g.details.join('\n').contains("SPI: forecast: HTTP 404, not available"),
+                        qPrintable(g.details.join('\n')));
                     QCOMPARE(StatusName(g.run().status), "written");
                     QVERIFY(ReadFile(g.stationRecord()).contains("ILZ051"));
                 }}

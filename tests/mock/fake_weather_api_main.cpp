@@ -127,7 +127,7 @@ private:
     reply(const FakeWeatherApi& api, const QString& target, const QList<QByteArray>& words) {
         FakeWeatherApi::Reply r;
         const QByteArray& what = words[1];
-        const QString real = QStringLiteral(CIRROVANE_TEST_DATA "/gateway/real/");
+        const QString real = QStringLiteral(":/fake-weather-api/real/");
         auto read = [](const QString& path) {
             QFile f(path);
             return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
