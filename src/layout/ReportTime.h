@@ -2,6 +2,7 @@
 // The dates and clock times a report's header and issue-time line give, as text, from plain
 // fields: the writers take the fields from their own clocks and calendars.
 
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -35,5 +36,18 @@ struct ReportDate {
 
 // "330 AM CST MON FEB 3 1997": the forecast's issue-time line.
 [[nodiscard]] std::string IssueTimeText(const ReportTime& time, const ReportDate& date);
+
+// The parts of an issue-time line read back; none when `text` is not one as written above.
+struct IssueTimeParts {
+    ReportTime time;
+    ReportDate date;
+};
+[[nodiscard]] std::optional<IssueTimeParts> ReadIssueTime(std::string_view text);
+
+// "6:00 PM": the clock time of an issue-time line, as people write it.
+[[nodiscard]] std::string ClockText(const ReportTime& time);
+
+// Minutes from a fixed start to the local time of `parts`: two times of one zone compare by it.
+[[nodiscard]] long long LocalMinutes(const IssueTimeParts& parts);
 
 } // namespace cirrovane::layout

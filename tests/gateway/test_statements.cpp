@@ -152,8 +152,10 @@ void TestStatements::descriptionAndInstructionApart() {
     const Statement s = SelectStatement(alerts, At("2024-01-12T15:00:00-06:00"), kChicago);
     const std::size_t instruction = s.text.find("Slow down and use caution");
     QVERIFY(instruction != std::string::npos);
-    QVERIFY(s.text.substr(0, instruction).ends_with("\r\n\r\n"));
-    QVERIFY(s.text.starts_with("Winter Weather Advisory issued January 12 at 2:05PM CST"));
+    QVERIFY(s.text.substr(0, instruction).ends_with("\r\n\r\nWhat to do: "));
+    QVERIFY(s.text.starts_with("ALERT: Winter Weather Advisory (moderate) until "));
+    QVERIFY(s.text.find("\r\nWinter Weather Advisory issued January 12 at 2:05PM CST") !=
+            std::string::npos);
     QVERIFY(s.text.ends_with("\r\n\r\n"));
 }
 
@@ -203,7 +205,7 @@ void TestStatements::theNationsAlertsMostPressingFirst() {
         for (const auto& [rankB, atB] : written)
             if (rankA < rankB)
                 QVERIFY(atA < atB);
-    QVERIFY(s.text.starts_with("Hurricane Warning issued"));
+    QVERIFY(s.text.starts_with("ALERT: Hurricane Warning (extreme, immediate) until "));
 }
 
 // Tornado Watch 641 of 25 November 2025 as the service listed it (NWS Mobile AL): the watch
@@ -254,7 +256,9 @@ void TestStatements::aWatchUpdatedAndCancelled() {
     station.county = county;
     const std::vector<Alert> alerts = StationAlerts(Alerts(reply), station);
     const Statement s = SelectStatement(alerts, At("2025-11-25T17:00:00-06:00"), kChicago);
-    QCOMPARE(QString::fromLatin1(s.text.substr(0, written.size())), written);
+    // The headline follows the alert's opening line.
+    const std::size_t headline = s.text.empty() ? 0 : s.text.find("\r\n") + 2;
+    QCOMPARE(QString::fromLatin1(s.text.substr(headline, written.size())), written);
     QCOMPARE(s.kind, written.isEmpty() ? StatementKind::None : StatementKind::Special);
     QVERIFY(s.text.find("cancelled") == std::string::npos);
     if (!written.isEmpty()) {
@@ -279,15 +283,17 @@ void TestStatements::anAlertWithoutText() {
     alerts[0].description.clear();
     const Statement s = SelectStatement(alerts, At("2025-11-24T08:00:00-06:00"), kChicago);
     QCOMPARE(s.kind, StatementKind::Special);
-    QVERIFY2(s.text.starts_with("Dense Fog Advisory\r\nIn effect until 1000 AM CST MON NOV 24 2025."
-                                "\r\n\r\nIf driving, slow down"),
+    QVERIFY2(s.text.starts_with("ALERT: Dense Fog Advisory (moderate) until 1000 AM CST MON NOV 24 "
+                                "2025\r\nDense Fog Advisory\r\n\r\nIn effect until 1000 AM CST "
+                                "MON NOV 24 2025.\r\n\r\nWhat to do: If driving, slow down"),
              s.text.c_str());
     alerts[0].instruction.clear();
     alerts[0].event.clear();
     alerts[0].ends = QDateTime();
     alerts[0].expires = QDateTime();
     QCOMPARE(SelectStatement(alerts, At("2025-11-24T08:00:00-06:00"), kChicago).text,
-             std::string("Weather alert\r\nIn effect until further notice.\r\n\r\n"));
+             std::string("ALERT: Weather alert (moderate) until further notice\r\nWeather alert\r\n"
+                         "\r\nIn effect until further notice.\r\n\r\n"));
 }
 
 QTEST_GUILESS_MAIN(TestStatements)
