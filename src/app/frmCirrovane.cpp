@@ -312,10 +312,9 @@ void frmCirrovane::ParseCurrentConditions(const std::string& report) {
 
 void frmCirrovane::ShowCurrentConditions(int slot, const cirrovane::CurrentConditions& record) {
     writeRow(slot, record);
-    if (record.HasStatement) {
+    if (record.HasStatement)
         m_services.beep.beep();
-        m_background->statementSeen(slot);
-    }
+    m_background->noteAlerts(slot);
 }
 
 void frmCirrovane::writeRow(int slot, const cirrovane::CurrentConditions& record) {
