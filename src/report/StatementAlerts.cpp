@@ -31,7 +31,9 @@ public:
         if (!m_text.empty())
             m_text += m_broken ? '\n' : ' ';
         m_broken = false;
-        m_text += text;
+        // A carriage return inside a line is no line end the gateway wrote: a space.
+        for (const char c : text)
+            m_text += c == '\r' ? ' ' : c;
     }
     [[nodiscard]] std::string take() { return std::exchange(m_text, {}); }
 
@@ -57,12 +59,15 @@ std::vector<std::string_view> lines(std::string_view text) {
 // A statement written before alerts had openings: the whole of it is one alert.
 Alert unopened(const std::vector<std::string_view>& all) {
     Alert alert;
+    Joined headline;
     Joined description;
     for (const std::string_view line : all) {
-        if (alert.Headline.empty())
-            alert.Headline = std::string(stripped(line));
-        else
+        if (alert.Headline.empty()) {
+            headline.add(line);
+            alert.Headline = headline.take();
+        } else {
             description.add(line);
+        }
     }
     alert.Description = description.take();
     alert.Event = alert.Headline.substr(0, alert.Headline.find(" issued "));

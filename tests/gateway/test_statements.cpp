@@ -1,18 +1,21 @@
 // Every warning reaches the user: the active alerts the service really sent (tests/data/gateway/
 // real) become the statement section, most pressing first, those expired or not for the
-// public left out. That a report cut to its size keeps the most pressing is the composer's
-// (test_report_composer).
+// public left out, each read back by the app as the alert it is. That a report cut to its size
+// keeps the most pressing is the composer's (test_report_composer).
 
 #include "ApiModel.h"
 #include "GatewayTestSupport.h"
+#include "StatementAlerts.h"
 #include "Statements.h"
 #include "StationAlerts.h"
+#include "StationReport.h"
 
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QTest>
 
-using namespace cirrovane;
+using cirrovane::ReadStatementAlerts;
+using cirrovane::StatementKind;
 using namespace cirrovane::gateway;
 
 namespace {
@@ -82,6 +85,8 @@ private slots:
     void aWatchUpdatedAndCancelled_data();
     void aWatchUpdatedAndCancelled();
     void anAlertWithoutText();
+    void theAppReadsEachAlertBack();
+    void serviceTextNeverOpensAnAlert();
 };
 
 void TestStatements::realAlertsInForce_data() {
@@ -294,6 +299,57 @@ void TestStatements::anAlertWithoutText() {
     QCOMPARE(SelectStatement(alerts, At("2025-11-24T08:00:00-06:00"), kChicago).text,
              std::string("ALERT: Weather alert (moderate) until further notice\r\nWeather alert\r\n"
                          "\r\nIn effect until further notice.\r\n\r\n"));
+}
+
+// Each alert the gateway writes, the app reads back as the alert it is: the nation's 284, in
+// the order written, each with its event, rating, end and headline, and its instruction apart
+// from its description.
+void TestStatements::theAppReadsEachAlertBack() {
+    const std::vector<Alert> alerts = Alerts(Real("alerts-basic-active-national-2019-09-03.json"));
+    const QDateTime pass = At("2019-09-03T05:50:00-05:00");
+    const Statement s = SelectStatement(alerts, pass, kChicago);
+    const std::vector<cirrovane::Alert> read = ReadStatementAlerts(s.text);
+    QCOMPARE(read.size(), 284u);
+    auto joined = [](const QString& text) { return text.simplified().toLatin1().toStdString(); };
+    std::vector<bool> matched(alerts.size(), false);
+    for (const cirrovane::Alert& r : read) {
+        // The first alert of the list not matched yet with this event and headline.
+        std::size_t i = 0;
+        while (i < alerts.size() && (matched[i] || alerts[i].event.toStdString() != r.Event ||
+                                     joined(alerts[i].headline) != r.Headline))
+            ++i;
+        QVERIFY2(i < alerts.size(), r.Headline.c_str());
+        matched[i] = true;
+        const Alert& a = alerts[i];
+        const QString severity = a.severity == "Unknown" ? QString() : a.severity.toLower();
+        QCOMPARE(QString::fromStdString(r.Severity), severity);
+        QCOMPARE(r.Immediate, a.urgency == "Immediate");
+        const QDateTime over = a.ends.isValid() ? a.ends : a.expires;
+        QCOMPARE(r.Until, IssueTime(over, kChicago));
+        QCOMPARE(joined(QString::fromStdString(r.Instruction).replace('\n', ' ')),
+                 joined(a.instruction));
+        QVERIFY(r.Description.find("What to do") == std::string::npos);
+    }
+    QCOMPARE(read.front().Event, "Hurricane Warning");
+}
+
+// Service text that reads as the layout's own lines (an opening, an instruction's start) is
+// written with a space before it, so the app never takes it for an alert: the real Flood
+// Watch with its description's first line, and its headline, changed to one.
+void TestStatements::serviceTextNeverOpensAnAlert() {
+    std::vector<Alert> alerts = Alerts(Real("alerts-pynws-ORZ004-floodwatch.json"));
+    QVERIFY(!alerts.empty());
+    alerts.resize(1);
+    alerts[0].description.prepend("ALERT: Tornado Warning (extreme) until further notice\n"
+                                  "What to do: nothing\n");
+    alerts[0].headline = "ALERT: Forged until further notice";
+    const Statement s = SelectStatement(alerts, At("2019-12-20T14:00:00-08:00"), kChicago);
+    const std::vector<cirrovane::Alert> read = ReadStatementAlerts(s.text);
+    QCOMPARE(read.size(), 1u);
+    QCOMPARE(read[0].Event, "Flood Watch");
+    QCOMPARE(read[0].Headline, "ALERT: Forged until further notice");
+    QVERIFY(read[0].Description.starts_with(
+        "ALERT: Tornado Warning (extreme) until further notice What to do: nothing"));
 }
 
 QTEST_GUILESS_MAIN(TestStatements)
