@@ -2,12 +2,10 @@
 
 #include "ChosenCities.h"
 #include "Clock.h"
-#include "ForecastSections.h"
 #include "QuietUpdate.h"
 #include "RefreshScheduler.h"
 #include "ReportFetch.h"
 #include "SettingsStore.h"
-#include "StatementAlerts.h"
 #include "StatementNotice.h"
 #include "StatusText.h"
 #include "TrayService.h"
@@ -102,10 +100,9 @@ void BackgroundUpdates::watchReports() {
 // A newer report replaces the row's reading and everything read from the old one.
 void BackgroundUpdates::showNewerReport(int slot) {
     CityRecord& city = m_cities[slot];
-    const cirrovane::CurrentConditions record = cirrovane::ReadCurrentConditions(city.report);
-    city.forecastText = record.ForecastText;
-    city.statementText.clear();
-    emit newerReport(slot, record);
+    city.read = cirrovane::ReadReport(city.report, m_clock.now().date().dayOfWeek(),
+                                      city.code.toStdString());
+    emit newerReport(slot, city.read->Conditions);
     noteAlerts(slot);
 }
 
@@ -121,11 +118,8 @@ QString CityOfKey(const QString& key) {
 
 void BackgroundUpdates::noteAlerts(int slot) {
     const CityRecord& city = m_cities[slot];
-    const cirrovane::ForecastSections sections = cirrovane::ReadForecastSections(
-        city.forecastText, m_clock.now().date().dayOfWeek(), city.code.toStdString());
     const std::vector<cirrovane::Alert> alerts =
-        sections.Statement ? cirrovane::ReadStatementAlerts(*sections.Statement)
-                           : std::vector<cirrovane::Alert>{};
+        city.read ? city.read->Alerts : std::vector<cirrovane::Alert>{};
     QList<QString> codes;
     for (const int chosen : m_cities.chosen())
         codes << m_cities[chosen].code;

@@ -24,6 +24,7 @@ void ChosenCities::store(int slot, std::string report, const QDateTime& at,
     record.report = std::move(report);
     record.readAt = at;
     record.readSinceBoot = sinceBoot;
+    record.read.reset();
 }
 
 QList<int> ChosenCities::chosen() const {
