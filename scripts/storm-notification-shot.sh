@@ -68,7 +68,8 @@ session_wait_window
 await 60 tray_icon || die "the first update did not end within 60 seconds"
 xdotool mousemove 0 767
 await 20 notified "Tornado Watch for Dubuque" || die "the watch in force was not announced at start"
-# The daemon shows one message at a time: the watch's goes first.
+# The daemon shows one message at a time: the watch's goes first. Being critical, it may stay
+# longer than the minute waited here; the script then stops and can be run again.
 await 60 no_bubble || die "the watch's bubble stayed over a minute"
 
 echo "== A Severe Thunderstorm Warning issued inside the watch"
@@ -81,14 +82,16 @@ statement --under-watch --minutes 64
 await 45 grep -qF "extended until" "$work/monitor.log" || die "the update was not announced"
 sleep 1
 shoot "0 0 1024 768" "$dir/warning-updated.png"
-# A click on the bubble is its default action: the daemon closes it (it lies over the tray)
-# and Cirrovane opens the statement.
-bubble=$(xdotool search --onlyvisible --pid "$daemon_pid" | head -n 1)
-if [ -n "$bubble" ]; then
+# A click on a bubble is its default action: the daemon closes it (it lies over the tray) and
+# Cirrovane opens the statement. The daemon then shows the next message it holds, if any.
+for _ in 1 2 3 4 5; do
+    bubble=$(xdotool search --onlyvisible --pid "$daemon_pid" | head -n 1)
+    [ -n "$bubble" ] || break
     read -r bx by bw bh <<<"$(frame_geometry "$bubble")"
     xdotool mousemove $((bx + bw / 2)) $((by + bh / 2)) click 1
-    await 10 no_bubble || die "a click did not close the bubble"
-    xdotool mousemove 0 767
-fi
+    sleep 2
+done
+no_bubble || die "clicks did not close the bubbles"
+xdotool mousemove 0 767
 tray_quit
 echo "== Done"
