@@ -289,7 +289,7 @@ def figures(args):
     if shown:
         opened = collections.Counter()
         for _, n in shown:
-            if n.get("replaces_id", 0) == 0:
+            if n.get("replaces", 0) == 0:
                 opened[n["summary"]] += 1
         print("Bubbles opened per alert and city (target exactly one): "
               + ", ".join(f"{k}: {v}" for k, v in sorted(opened.items())))
@@ -299,7 +299,7 @@ def figures(args):
                 continue
             city = names.get(code, code)
             quiet += sum(1 for s, n in shown if t <= s < t + 90 and f" for {city}" in n["summary"]
-                         and n.get("replaces_id", 0) == 0)
+                         and n.get("replaces", 0) == 0)
         print(f"Announcements within 90 s of an end, cancel or flap (target none): {quiet}")
 
     first, last = steps[0][0], steps[-1][0]

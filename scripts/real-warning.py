@@ -12,10 +12,17 @@ else is kept, unless a command says otherwise.
       /stations/ID reply is FILE: its county's UGC code and zone URL, the recorded polygon
       moved so that it is centred on the station, sent now and over in N minutes (45).
 
-  real-warning.py report-statement REPORT TIMEZONE
-      adds the warning, moved to now in TIMEZONE, to a sample report as its special weather
-      statement, written as the gateway writes a statement: headline, description and
-      instruction in lines of at most 78 characters, CR LF, Latin-1. The report is replaced
+  real-warning.py report-statement REPORT TIMEZONE [--minutes N] [--under-watch|--only-watch]
+      makes the warning, moved to now in TIMEZONE and over in N minutes (34, as recorded), a
+      sample report's special weather statement, written as the gateway writes a statement:
+      each alert its opening line ("ALERT: <event> (<rating>) until <end>", as
+      src/layout/AlertOpening.h lays it out), its headline, a blank line, its description and
+      "What to do: " before its instruction, in lines of at most 78 characters, CR LF,
+      Latin-1. With --under-watch the recorded Tornado Watch 641 Update (tests/data/gateway/
+      real/alerts-projectarcus-MOB-tornadowatch641-alert-update-cancel.json), moved to end two
+      hours from the half hour before now, comes first, as the gateway writes the extreme watch before the severe
+      warning; with --only-watch the watch stands alone. A statement the report holds already
+      is replaced. The report is replaced
       through a new file and a rename, so a server never sends half of it.
 """
 
@@ -33,6 +40,8 @@ REPO = pathlib.Path(__file__).resolve().parent.parent
 RECORDED = REPO / "tests/data/gateway/real/alerts-basic-active-national-2019-09-03.json"
 RECORDED_ID = "NWS-IDP-PROD-3798408-3252219"
 RECORDED_ZONE = zoneinfo.ZoneInfo("America/Chicago")  # its office's, NWS Quad Cities
+WATCH = REPO / "tests/data/gateway/real/alerts-projectarcus-MOB-tornadowatch641-alert-update-cancel.json"
+WATCH_ID = "urn:oid:2.49.0.1.840.0.cfc6c16f6a710f26ac1510695362885161a510a0.002.1"
 
 # The report layout around a statement (src/layout/ReportMarkers.h): the piece before the
 # marker ends 64 characters before it and the statement begins 71 characters after it.
@@ -149,19 +158,59 @@ def wrapped(text):
     return "".join(line + "\r\n" for line in out)
 
 
+def issue_time(moment):
+    """"600 PM CST TUE NOV 25 2025", as the gateway writes an alert's end."""
+    hour = moment.hour % 12 or 12
+    return (f"{hour}{moment:%M} {moment:%p} {moment.tzname()} {moment:%a %b}".upper()
+            + f" {moment.day} {moment.year}")
+
+
+def alert_text(props, headline, description, instruction, until):
+    """One alert as the gateway writes it into a statement."""
+    rating = props["severity"].lower() if props["severity"] != "Unknown" else ""
+    if props["urgency"] == "Immediate":
+        rating = f"{rating}, immediate" if rating else "immediate"
+    opening = f"ALERT: {props['event']}" + (f" ({rating})" if rating else "")
+    opening += f" until {issue_time(until)}"
+    text = opening + "\r\n" + wrapped(headline) + "\r\n" + wrapped(description)
+    if instruction:
+        text += "\r\n" + wrapped("What to do: " + instruction)
+    return text
+
+
+def recorded_watch(now):
+    """Tornado Watch 641's Update, issued on the half hour before now, for two hours: the same
+    text for every call within that half hour."""
+    with open(WATCH, encoding="utf-8") as f:
+        listing = json.load(f)
+    props = next(f["properties"] for f in listing["features"] if f["properties"]["id"] == WATCH_ID)
+    now = now.replace(minute=now.minute - now.minute % 30)
+    until = now + datetime.timedelta(hours=2)
+    headline = (f"{props['event']} issued {headline_time(now)} until {headline_time(until)} "
+                f"by {props['senderName']}")
+    return alert_text(props, headline, props["description"], props["instruction"], until)
+
+
 def report_statement(args):
     zone = zoneinfo.ZoneInfo(args.timezone)
     props = recorded_warning()["properties"]
     now = datetime.datetime.now(zone).replace(second=0, microsecond=0)
-    until = now + datetime.timedelta(minutes=34)  # as long as the recorded one
+    until = now + datetime.timedelta(minutes=args.minutes)
     headline, description, instruction = moved_text(props, now, until)
-    text = wrapped(headline) + wrapped(description) + "\r\n" + wrapped(instruction) + "\r\n"
+    text = alert_text(props, headline, description, instruction, until)
+    if args.only_watch:
+        text = recorded_watch(now)
+    elif args.under_watch:
+        text = recorded_watch(now) + "\r\n" + text
+    text += "\r\n"
 
     path = pathlib.Path(args.report)
     report = path.read_bytes().decode("latin-1")
-    if SPECIAL_MARKER in report:
-        sys.exit(f"real-warning.py: {path} has a statement already")
     end = report.index(END_LINE)
+    if SPECIAL_MARKER in report:
+        # The statement there is replaced, from the closing that comes before its marker.
+        end = report.index(SPECIAL_MARKER) - (BEFORE_STATEMENT - 1)
+        report = report[:end] + report[report.index(END_LINE):]
     closing = "$$\r\n" + "-" * (BEFORE_STATEMENT - 1 - 6) + "\r\n"
     heading = SPECIAL_MARKER + "\r\n" + "-" * (AFTER_STATEMENT - len(SPECIAL_MARKER) - 4) + "\r\n"
     report = report[:end] + closing + heading + text + report[end:]
@@ -182,6 +231,9 @@ def main():
     r = commands.add_parser("report-statement")
     r.add_argument("report")
     r.add_argument("timezone")
+    r.add_argument("--minutes", type=int, default=34)  # as long as the recorded one
+    r.add_argument("--under-watch", action="store_true")
+    r.add_argument("--only-watch", action="store_true")
     args = parser.parse_args()
     {"feature": feature, "report-statement": report_statement}[args.command](args)
 

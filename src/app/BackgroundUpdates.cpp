@@ -2,7 +2,6 @@
 
 #include "ChosenCities.h"
 #include "Clock.h"
-#include "ForecastSections.h"
 #include "QuietUpdate.h"
 #include "RefreshScheduler.h"
 #include "ReportFetch.h"
@@ -15,9 +14,9 @@
 
 BackgroundUpdates::BackgroundUpdates(ReportFetch& fetch, ChosenCities& cities,
                                      RefreshScheduler& scheduler, const Clock& clock,
-                                     const SettingsStore& settings, TrayService& tray)
+                                     SettingsStore& settings, TrayService& tray)
     : m_fetch(fetch), m_cities(cities), m_scheduler(scheduler), m_clock(clock),
-      m_settings(settings), m_tray(tray) {
+      m_settings(settings), m_tray(tray), m_announced(settings) {
     connect(&m_scheduler, &RefreshScheduler::due, this, &BackgroundUpdates::refreshByItself);
     connect(&m_scheduler, &RefreshScheduler::watchDue, this, &BackgroundUpdates::watchReports);
     m_tray.onMessageClicked = [this] { emit statementOpened(m_trayMessageCode); };
@@ -115,31 +114,52 @@ void BackgroundUpdates::holdCancelled(const QList<int>& rows) {
 // A newer report replaces the row's reading and everything read from the old one.
 void BackgroundUpdates::showNewerReport(int slot) {
     CityRecord& city = m_cities[slot];
-    const cirrovane::CurrentConditions record = cirrovane::ReadCurrentConditions(city.report);
-    city.forecastText = record.ForecastText;
-    city.statementText.clear();
-    emit newerReport(slot, record);
-    if (record.HasStatement)
-        noteStatement(slot, true);
+    city.read = cirrovane::ReadReport(city.report, m_clock.now().date().dayOfWeek(),
+                                      city.code.toStdString());
+    emit newerReport(slot, city.read->Conditions);
+    noteAlerts(slot);
 }
 
-// Statements are told apart by their text: one that changed (a new alert, an update of one)
-// is new. A statement seen once in a row, by a click or by itself, is never announced again
-// in this run, also when it goes away and comes back.
-void BackgroundUpdates::noteStatement(int slot, bool announce) {
+// The key of an alert's message: its city's code and its event. Codes hold no "/".
+namespace {
+QString AlertKey(const QString& code, const QString& event) {
+    return code + u'/' + event;
+}
+QString CityOfKey(const QString& key) {
+    return key.section(u'/', 0, 0);
+}
+} // namespace
+
+void BackgroundUpdates::noteAlerts(int slot) {
     const CityRecord& city = m_cities[slot];
-    const cirrovane::ForecastSections sections = cirrovane::ReadForecastSections(
-        city.forecastText, m_clock.now().date().dayOfWeek(), city.code.toStdString());
-    if (!sections.Statement)
+    const std::vector<cirrovane::Alert> alerts =
+        city.read ? city.read->Alerts : std::vector<cirrovane::Alert>{};
+    QList<QString> codes;
+    for (const int chosen : m_cities.chosen())
+        codes << m_cities[chosen].code;
+    m_announced.keepOnly(codes);
+    const QList<AnnouncedAlerts::Change> changes = m_announced.take(city.code, alerts);
+    if (!m_announcer)
         return;
-    const QByteArray text = QByteArray::fromStdString(*sections.Statement);
-    QSet<QByteArray>& seen = m_seenStatements[city.code];
-    if (seen.contains(text))
-        return;
-    seen.insert(text);
-    if (announce && m_announcer &&
-        AnnouncingOn(m_settings.ReadSetting(QStringLiteral("AnnounceStatements"))))
-        m_announcer->announce(StatementAnnouncement(*sections.Statement, city.name), city.code);
+    const bool announcing =
+        AnnouncingOn(m_settings.ReadSetting(QStringLiteral("AnnounceStatements")));
+    for (const AnnouncedAlerts::Change& change : changes) {
+        const QString key = AlertKey(city.code, change.event);
+        switch (change.kind) {
+        case AnnouncedAlerts::Change::Kind::Ended:
+            m_announcer->withdraw(key);
+            break;
+        case AnnouncedAlerts::Change::Kind::New:
+            if (announcing)
+                m_announcer->announce(AlertAnnouncement(change.alert, nullptr, city.name), key);
+            break;
+        case AnnouncedAlerts::Change::Kind::Updated:
+            if (announcing)
+                m_announcer->announce(AlertAnnouncement(change.alert, &change.before, city.name),
+                                      key);
+            break;
+        }
+    }
 }
 
 void BackgroundUpdates::announceThrough(Announcer* announcer) {
@@ -148,10 +168,11 @@ void BackgroundUpdates::announceThrough(Announcer* announcer) {
     m_announcer = announcer;
     if (!announcer)
         return;
-    connect(announcer, &Announcer::opened, this, &BackgroundUpdates::statementOpened);
+    connect(announcer, &Announcer::opened, this,
+            [this](const QString& key) { emit statementOpened(CityOfKey(key)); });
     connect(announcer, &Announcer::unavailable, this,
-            [this](const Announcement& message, const QString& code) {
-                m_trayMessageCode = code;
+            [this](const Announcement& message, const QString& key) {
+                m_trayMessageCode = CityOfKey(key);
                 m_tray.showMessage(message.summary, message.body, message.critical);
             });
 }

@@ -1,15 +1,13 @@
 #pragma once
 
+#include "AnnouncedAlerts.h"
 #include "Announcer.h"
 #include "CurrentConditions.h"
 
-#include <QByteArray>
 #include <QDateTime>
-#include <QHash>
 #include <QList>
 #include <QObject>
 #include <QPointer>
-#include <QSet>
 #include <QString>
 #include <string>
 
@@ -25,15 +23,16 @@ class TrayService;
 // the status line says since when. The watch fetches every row as an update does, but leaves
 // the status line, the stamp and a row whose report came back byte for byte the same as they
 // were: only a report that changed (a statement came or went, or a newer reading) is shown,
-// with its stamp; a failure is left to the next update, which tells it. A statement that
-// comes by itself and was not seen before in this run is announced. The window shows what
-// they bring through the signals, and asks holdsStatus(), holdStamp() and sameReport() what
-// its fetch's callbacks are to show while the watch runs.
+// with its stamp; a failure is left to the next update, which tells it. Each alert a report
+// holds is announced once (AnnouncedAlerts): a new one by itself, an update of one in place of
+// its message, and one that ended by taking its message away. The window shows what they
+// bring through the signals, and asks holdsStatus(), holdStamp() and sameReport() what its
+// fetch's callbacks are to show while the watch runs.
 class BackgroundUpdates : public QObject {
     Q_OBJECT
 public:
     BackgroundUpdates(ReportFetch& fetch, ChosenCities& cities, RefreshScheduler& scheduler,
-                      const Clock& clock, const SettingsStore& settings, TrayService& tray);
+                      const Clock& clock, SettingsStore& settings, TrayService& tray);
     ~BackgroundUpdates() override;
 
     // After a cycle over every row, or a retry of the rows without a report.
@@ -55,12 +54,13 @@ public:
     // The application ends: nothing runs or is planned by itself any more.
     void end() { m_ended = true; }
 
-    // Where a statement that appears by itself is announced; none announces nothing. A message
-    // the announcer cannot show goes to the tray icon.
+    // Where alerts are announced; none announces nothing. A message the announcer cannot show
+    // goes to the tray icon.
     void announceThrough(Announcer* announcer);
-    // The statement the row of `slot` shows is in front of the user: it is never announced
-    // in this run.
-    void statementSeen(int slot) { noteStatement(slot, false); }
+    // The row of `slot` shows its report: each of its alerts not announced before is, an
+    // alert announced before that changed is announced as updated, and one that is gone has
+    // its message taken away.
+    void noteAlerts(int slot);
 
     // While the watch runs, the status line stays as it is.
     [[nodiscard]] bool holdsStatus() const { return m_watching; }
@@ -83,14 +83,13 @@ signals:
 private:
     void showNewerReport(int slot);
     void holdCancelled(const QList<int>& rows);
-    void noteStatement(int slot, bool announce);
     [[nodiscard]] bool wanted(int cycle) const { return !m_ended && cycle == m_cycle; }
 
     ReportFetch& m_fetch;
     ChosenCities& m_cities;
     RefreshScheduler& m_scheduler;
     const Clock& m_clock;
-    const SettingsStore& m_settings;
+    SettingsStore& m_settings;
     TrayService& m_tray;
     int m_cycle = 0;           // moved on by the user's Update All, which takes over
     bool m_ended = false;      // the application ends
@@ -98,6 +97,6 @@ private:
     bool m_sameReport = false; // the watch's last fetch brought the report the row holds
     QDateTime m_watchStamp;    // when the watch's last fetch connected
     QPointer<Announcer> m_announcer;
-    QHash<QString, QSet<QByteArray>> m_seenStatements; // by station code, for the run
-    QString m_trayMessageCode;                         // the city of the tray's last message
+    AnnouncedAlerts m_announced;
+    QString m_trayMessageCode; // the city of the tray's last message
 };

@@ -27,6 +27,7 @@ void ChosenCities::store(int slot, std::string report, const QDateTime& at,
     record.report = std::move(report);
     record.readAt = at;
     record.readSinceBoot = sinceBoot;
+    record.read.reset();
 }
 
 QList<int> ChosenCities::chosen() const {
@@ -52,7 +53,9 @@ QDateTime ChosenCities::readingTime(int slot, const QDateTime& now,
     const QDateTime cameIn = now.addMSecs(-(sinceBoot - record.readSinceBoot).count());
     // A stated time after the report came in (rounded up to its hour, or a station's clock
     // ahead) says nothing older than its coming in does.
-    const auto header = cirrovane::ReadCurrentConditions(record.report).DateTime;
+    // The record read for the row when there is one, so the report is not read again.
+    const auto header = record.read ? record.read->Conditions.DateTime
+                                    : cirrovane::ReadCurrentConditions(record.report).DateTime;
     if (!header)
         return cameIn;
     const auto observed = cirrovane::ReadObservationTime(

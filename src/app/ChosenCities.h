@@ -1,23 +1,26 @@
 #pragma once
 
+#include "ReportRecord.h"
+
 #include <QDateTime>
 #include <QList>
 #include <QString>
 #include <array>
 #include <chrono>
+#include <optional>
 #include <string>
 
 class SettingsStore;
 
-// One chosen city's state from one Update All cycle to the next. An empty text means not yet
-// fetched, parsed or extracted.
+// One chosen city's state from one Update All cycle to the next. An empty report means not yet
+// fetched; no `read`, not yet read.
 struct CityRecord {
-    QString name;              // as the city's entry names it; the row shows it until a report
-    QString code;              // the station code the request asks for
-    std::string report;        // the server's reply, exactly as received
-    QDateTime readAt;          // when the report came in, on the wall clock as it read then
-    std::string forecastText;  // the report after its observation line, once parsed
-    std::string statementText; // the statement cut from the forecast text, once extracted
+    QString name;       // as the city's entry names it; the row shows it until a report
+    QString code;       // the station code the request asks for
+    std::string report; // the server's reply, exactly as received
+    QDateTime readAt;   // when the report came in, on the wall clock as it read then
+    // The report read once: the row, the panel, the viewer and the announcements take from it.
+    std::optional<cirrovane::ReportRecord> read;
     // The moment of readAt on Clock::sinceBoot(), which no setting of the wall clock moves.
     std::chrono::milliseconds readSinceBoot{};
     // The user cancelled the row's fetch: without a report, it waits for the next update of
@@ -38,7 +41,7 @@ public:
     [[nodiscard]] const CityRecord& operator[](int slot) const { return m_records[size_t(slot)]; }
 
     // Keeps a reply as the slot's report, read at `at` on the wall clock and `sinceBoot` on
-    // the clock that counts from the system's start.
+    // the clock that counts from the system's start; it is not read yet.
     void store(int slot, std::string report, const QDateTime& at,
                std::chrono::milliseconds sinceBoot);
     // The chosen slots, in order.

@@ -1,14 +1,23 @@
 #pragma once
 
 #include "Announcer.h"
+#include "StatementAlerts.h"
 
 #include <QString>
-#include <string_view>
 
-// The desktop message for a statement that appeared in a city's report: the summary names
-// the statement's first event and the city, the body holds its first lines, and a warning is
-// critical. The statement is the report's text (Latin-1), shown as written.
-[[nodiscard]] Announcement StatementAnnouncement(std::string_view statement, const QString& city);
+// How an alert that a city's report holds is told on the desktop: the summary names the
+// alert's own event and the city (and says "updated" or "extended until 6:00 PM" for an
+// update of one told before), the body holds its headline, the first sentences of its
+// description and, when it fits, its first instruction. Warnings and emergencies are
+// critical, and so is whatever the service rated extreme or immediate. The texts are the
+// report's (Latin-1), shown as written.
+
+// `before` is the same alert as told last time; none for an alert told the first time.
+[[nodiscard]] Announcement AlertAnnouncement(const cirrovane::Alert& alert,
+                                             const cirrovane::Alert* before, const QString& city);
+
+// Whether the alert is told at critical urgency.
+[[nodiscard]] bool CriticalAlert(const cirrovane::Alert& alert);
 
 // Whether the stored AnnounceStatements setting lets statements be announced (absent: yes).
 [[nodiscard]] bool AnnouncingOn(const QString& setting);

@@ -265,7 +265,7 @@ void frmCirrovane::onViewButton(int n) {
     }
     switch (button.kind) {
     case Kind::Current:
-        if (city.forecastText.empty())
+        if (!city.read)
             ParseCurrentConditions(city.report);
         raise();
         activateWindow();
@@ -281,14 +281,14 @@ void frmCirrovane::onViewButton(int n) {
     case Kind::FullText:
     case Kind::Statement: {
         const bool statement = button.kind == Kind::Statement;
-        if (statement && city.statementText.empty())
-            ShowForecast(slot);
         if (!m_viewer) {
             m_viewer = new frmText(this);
             connect(m_viewer, &frmText::closedSelecting, this, &frmCirrovane::selectViewButton);
             connect(m_viewer, &QObject::destroyed, &m_updates, &RefreshScheduler::userDone);
         }
-        const std::string& text = statement ? city.statementText : city.forecastText;
+        const cirrovane::ReportRecord& read = readReport(slot);
+        const std::string text = statement ? read.Sections.Statement.value_or(std::string())
+                                           : read.Conditions.ForecastText;
         // Closing the viewer selects the row's current-conditions button again.
         m_viewer->Init(QString::fromLatin1(text), statement ? kViewerRed : kViewerBlack,
                        ViewButton{slot, Kind::Current}.index());
@@ -311,29 +311,33 @@ void frmCirrovane::closePanel() {
 }
 
 void frmCirrovane::ParseCurrentConditions(const std::string& report) {
-    ShowCurrentConditions(m_cityIndex, cirrovane::ReadCurrentConditions(report));
+    CityRecord& city = m_cities[m_cityIndex];
+    city.read = cirrovane::ReadReport(report, m_services.clock.now().date().dayOfWeek(),
+                                      city.code.toStdString());
+    ShowCurrentConditions(m_cityIndex, city.read->Conditions);
+}
+
+const cirrovane::ReportRecord& frmCirrovane::readReport(int slot) {
+    CityRecord& city = m_cities[slot];
+    if (!city.read)
+        city.read = cirrovane::ReadReport(city.report, m_services.clock.now().date().dayOfWeek(),
+                                          city.code.toStdString());
+    return *city.read;
 }
 
 void frmCirrovane::ShowCurrentConditions(int slot, const cirrovane::CurrentConditions& record) {
     writeRow(slot, record);
-    if (record.HasStatement) {
+    if (record.HasStatement)
         m_services.beep.beep();
-        m_background->statementSeen(slot);
-    }
+    m_background->noteAlerts(slot);
 }
 
 void frmCirrovane::writeRow(int slot, const cirrovane::CurrentConditions& record) {
     m_rows[size_t(slot)]->showConditions(record);
-    m_cities[slot].forecastText = record.ForecastText;
 }
 
 void frmCirrovane::ShowForecast(int slot) {
-    CityRecord& city = m_cities[slot];
-    const cirrovane::ForecastSections sections = cirrovane::ReadForecastSections(
-        city.forecastText, m_services.clock.now().date().dayOfWeek(), city.code.toStdString());
-    if (sections.Statement)
-        city.statementText = *sections.Statement;
-    m_panel->fill(sections);
+    m_panel->fill(readReport(slot).Sections);
 }
 
 // The first city's conditions and temperature become the tray icon's tooltip.

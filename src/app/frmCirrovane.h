@@ -4,11 +4,11 @@
 // n, which names a city slot and a view kind (ViewButton). When the slot's record holds no
 // report yet, ReportFetch sends "0/um-weather/CODE.DAT" and waits in a local event loop while
 // the socket's data piles up; when the server closes, storeReport keeps the bytes in the
-// slot's CityRecord. The kind then picks the view: Current runs ReadCurrentConditions over
-// the report and ShowCurrentConditions has CityRow `slot` show the result (and keeps the text
-// after the observation line as the record's forecast text); Forecast cuts that text into the
-// forecast panel; FullText and Statement open the text viewer. RefreshCities resets every
-// row, loads the chosen cities (ChosenCities) and selects each row's current-conditions
+// slot's CityRecord. The kind then picks the view: Current reads the report once (ReadReport)
+// into the record and ShowCurrentConditions has CityRow `slot` show its current conditions;
+// Forecast fills the forecast panel with its sections; FullText and Statement open the text
+// viewer on its forecast text or statement. The announcements take its alerts. RefreshCities resets
+// every row, loads the chosen cities (ChosenCities) and selects each row's current-conditions
 // button in turn, then hands the first row's summary to the tray icon. The updates that run
 // by themselves are RefreshScheduler's to time and BackgroundUpdates' to run; the window
 // shows what they bring.
@@ -40,7 +40,8 @@ class StatusFoot;
 class frmTrayIcon;
 namespace cirrovane {
 struct CurrentConditions;
-}
+struct ReportRecord;
+} // namespace cirrovane
 
 class frmCirrovane : public QWidget, private FetchView {
     Q_OBJECT
@@ -107,6 +108,8 @@ private:
     void showAbout();
     // ShowCurrentConditions without the alert beep.
     void writeRow(int slot, const cirrovane::CurrentConditions& record);
+    // The slot's report as read once, read now if it was not.
+    const cirrovane::ReportRecord& readReport(int slot);
 
     void showNewerReport(int slot, const cirrovane::CurrentConditions& record);
 

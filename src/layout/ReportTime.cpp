@@ -3,8 +3,11 @@
 #include "AsciiText.h"
 #include "PeriodHeadings.h"
 
+#include <algorithm>
 #include <array>
+#include <charconv>
 #include <chrono>
+#include <vector>
 
 namespace cirrovane::layout {
 
@@ -53,6 +56,26 @@ std::string HalfOfDay(const ReportTime& time) {
     return time.pm ? "PM" : "AM";
 }
 
+std::optional<int> Number(std::string_view word) {
+    int value = 0;
+    const auto [end, error] = std::from_chars(word.data(), word.data() + word.size(), value);
+    if (error != std::errc() || end != word.data() + word.size() || word.empty() ||
+        word.front() == '-')
+        return std::nullopt;
+    return value;
+}
+
+std::vector<std::string_view> Words(std::string_view text) {
+    std::vector<std::string_view> words;
+    std::size_t start = 0;
+    while (start <= text.size()) {
+        const std::size_t end = std::min(text.find(' ', start), text.size());
+        words.push_back(text.substr(start, end - start));
+        start = end + 1;
+    }
+    return words;
+}
+
 } // namespace
 
 ReportTime TwelveHourTime(int hour, int minute, std::string_view zone) {
@@ -94,6 +117,43 @@ std::optional<int> ZoneOffsetMinutes(std::string_view zone) {
         if (EqualIgnoringAsciiCase(zone, row.zone))
             return row.minutes;
     return std::nullopt;
+}
+
+std::optional<IssueTimeParts> ReadIssueTime(std::string_view text) {
+    const std::vector<std::string_view> w = Words(text);
+    if (w.size() != 7 || w[0].size() < 3 || w[0].size() > 4 || (w[1] != "AM" && w[1] != "PM"))
+        return std::nullopt;
+    const std::optional<int> clock = Number(w[0]);
+    const std::optional<int> day = Number(w[5]);
+    const std::optional<int> year = Number(w[6]);
+    int month = 0;
+    for (int m = 1; m <= 12 && month == 0; ++m)
+        if (w[4] == MonthAbbreviation(m))
+            month = m;
+    if (!clock || !day || !year || month == 0)
+        return std::nullopt;
+    IssueTimeParts parts{{*clock / 100, *clock % 100, w[1] == "PM", std::string(w[2])},
+                         {*year, month, *day}};
+    if (parts.time.hour < 1 || parts.time.hour > 12 || parts.time.minute > 59 ||
+        parts.date.day < 1 || parts.date.day > 31 || parts.date.year < 1 || parts.date.year > 9999)
+        return std::nullopt;
+    // Read back only what the writer writes: the weekday agrees with the date, and so on.
+    if (IssueTimeText(parts.time, parts.date) != text)
+        return std::nullopt;
+    return parts;
+}
+
+std::string ClockText(const ReportTime& time) {
+    return std::to_string(time.hour) + ":" + TwoDigits(time.minute) + " " + HalfOfDay(time);
+}
+
+long long LocalMinutes(const IssueTimeParts& parts) {
+    using namespace std::chrono;
+    const year_month_day ymd{year{parts.date.year}, month{static_cast<unsigned>(parts.date.month)},
+                             day{static_cast<unsigned>(parts.date.day)}};
+    const long long days = sys_days{ymd}.time_since_epoch().count();
+    const int hour24 = parts.time.hour % 12 + (parts.time.pm ? 12 : 0);
+    return days * 1440 + hour24 * 60 + parts.time.minute;
 }
 
 } // namespace cirrovane::layout

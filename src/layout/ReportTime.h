@@ -46,4 +46,17 @@ struct ReportDate {
 // are written for. None for an abbreviation they do not use, which then says nothing of when.
 [[nodiscard]] std::optional<int> ZoneOffsetMinutes(std::string_view zone);
 
+// The parts of an issue-time line read back; none when `text` is not one as written above.
+struct IssueTimeParts {
+    ReportTime time;
+    ReportDate date;
+};
+[[nodiscard]] std::optional<IssueTimeParts> ReadIssueTime(std::string_view text);
+
+// "6:00 PM": the clock time of an issue-time line, as people write it.
+[[nodiscard]] std::string ClockText(const ReportTime& time);
+
+// Minutes from a fixed start to the local time of `parts`: two times of one zone compare by it.
+[[nodiscard]] long long LocalMinutes(const IssueTimeParts& parts);
+
 } // namespace cirrovane::layout

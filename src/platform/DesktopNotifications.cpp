@@ -1,9 +1,11 @@
 #include "DesktopNotifications.h"
 
+#include <QDBusError>
 #include <QDBusMessage>
 #include <QDBusPendingCallWatcher>
 #include <QDBusPendingReply>
 #include <QVariantMap>
+#include <limits>
 #include <utility>
 
 namespace {
@@ -12,6 +14,8 @@ const QString kPath = QStringLiteral("/org/freedesktop/Notifications");
 const QString kInterface = QStringLiteral("org.freedesktop.Notifications");
 constexpr uchar kNormal = 1;
 constexpr uchar kCritical = 2;
+// libdbus reads this as no time limit at all (DBUS_TIMEOUT_INFINITE).
+constexpr int kNoTimeout = std::numeric_limits<int>::max();
 } // namespace
 
 DesktopNotifications::DesktopNotifications(QDBusConnection bus, QObject* parent)
@@ -44,35 +48,91 @@ void DesktopNotifications::announce(const Announcement& message, const QString& 
         emit unavailable(message, key);
         return;
     }
+    if (m_sending.contains(key)) {
+        m_next.insert(key, {message, false});
+        return;
+    }
+    send(message, key);
+}
+
+void DesktopNotifications::send(const Announcement& message, const QString& key) {
     QDBusMessage notify =
         QDBusMessage::createMethodCall(kService, kPath, kInterface, QStringLiteral("Notify"));
     QVariantMap hints;
     hints.insert(QStringLiteral("urgency"),
                  QVariant::fromValue(message.critical ? kCritical : kNormal));
     hints.insert(QStringLiteral("desktop-entry"), QStringLiteral("cirrovane"));
-    notify << QStringLiteral("Cirrovane") << uint(0) << QStringLiteral("cirrovane")
+    const uint replaced = m_ids.value(key, 0);
+    notify << QStringLiteral("Cirrovane") << replaced << QStringLiteral("cirrovane")
            << message.summary << bodyFor(message.body, m_markup)
            << QStringList{QStringLiteral("default"), QStringLiteral("Open")} << hints << int(-1);
-    auto* sent = new QDBusPendingCallWatcher(m_bus.asyncCall(notify), this);
-    connect(sent, &QDBusPendingCallWatcher::finished, this,
-            [this, message, key](QDBusPendingCallWatcher* call) {
-                const QDBusPendingReply<uint> reply = *call;
-                call->deleteLater();
-                if (reply.isError()) {
-                    emit unavailable(message, key);
-                    return;
-                }
-                m_shown.insert(reply.value(), key);
+    m_sending.insert(key);
+    auto* call = new QDBusPendingCallWatcher(m_bus.asyncCall(notify, kNoTimeout), this);
+    connect(call, &QDBusPendingCallWatcher::finished, this,
+            [this, message, key, replaced](QDBusPendingCallWatcher* watcher) {
+                watcher->deleteLater();
+                sent(*watcher, message, key, replaced);
             });
 }
 
-void DesktopNotifications::onActionInvoked(uint id, const QString& action) {
-    const auto shown = m_shown.constFind(id);
-    if (shown == m_shown.constEnd() || action != QLatin1String("default"))
+void DesktopNotifications::sent(const QDBusPendingCall& call, const Announcement& message,
+                                const QString& key, uint replaced) {
+    m_sending.remove(key);
+    const QDBusPendingReply<uint> reply = call;
+    if (reply.isError()) {
+        // A service that timed out may have shown it all the same; one that is not there or
+        // refused did not.
+        if (reply.error().type() != QDBusError::NoReply &&
+            reply.error().type() != QDBusError::Timeout)
+            emit unavailable(message, key);
+    } else {
+        const uint id = reply.value();
+        if (replaced != 0 && replaced != id)
+            m_shown.remove(replaced);
+        m_shown.insert(id, key);
+        m_ids.insert(key, id);
+        if (m_openedEarly.remove(id))
+            emit opened(key);
+    }
+    if (m_sending.isEmpty())
+        m_openedEarly.clear();
+    if (const auto next = m_next.find(key); next != m_next.end()) {
+        const Next waiting = *next;
+        m_next.erase(next);
+        if (waiting.close)
+            withdraw(key);
+        else
+            send(waiting.message, key);
+    }
+}
+
+void DesktopNotifications::withdraw(const QString& key) {
+    if (m_sending.contains(key)) {
+        m_next.insert(key, {{}, true});
         return;
-    emit opened(*shown);
+    }
+    const uint id = m_ids.take(key);
+    if (id == 0 || !m_bus.isConnected())
+        return;
+    m_shown.remove(id);
+    QDBusMessage close = QDBusMessage::createMethodCall(kService, kPath, kInterface,
+                                                        QStringLiteral("CloseNotification"));
+    close << id;
+    m_bus.send(close); // no answer is wanted: a message already gone is no error to show
+}
+
+void DesktopNotifications::onActionInvoked(uint id, const QString& action) {
+    if (action != QLatin1String("default"))
+        return;
+    const auto shown = m_shown.constFind(id);
+    if (shown != m_shown.constEnd())
+        emit opened(*shown);
+    else if (!m_sending.isEmpty())
+        m_openedEarly.insert(id); // a slow service shows a message before it answers
 }
 
 void DesktopNotifications::onNotificationClosed(uint id, uint /*reason*/) {
-    m_shown.remove(id);
+    const QString key = m_shown.take(id);
+    if (!key.isNull() && m_ids.value(key) == id)
+        m_ids.remove(key);
 }

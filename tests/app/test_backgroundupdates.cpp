@@ -92,7 +92,7 @@ void TestBackgroundUpdates::clickInsideTheWatchIsTold() {
     const QString shownStamp = stamp(f);
     f.clock.advance(2min);
     f.window->cities()[1].report.clear();
-    f.window->cities()[1].forecastText.clear();
+    f.window->cities()[1].read.reset();
     f.window->row(1)->clear(Kind::Current);
     f.slow();
     QTimer::singleShot(10, f.window.get(), [&f] {

@@ -132,7 +132,7 @@ void TestMainWindow::replyWithoutAReport() {
     answerEveryCodeWith(f, reply);
     f.window->RefreshCities();
     QVERIFY(f.window->cities()[0].report.empty());
-    QVERIFY(f.window->cities()[0].forecastText.empty());
+    QVERIFY(!f.window->cities()[0].read);
     QCOMPARE(f.boxes.texts, QStringList{box});
     CityRow* row = f.window->row(0);
     QCOMPARE(row->lblState->text(), QStringLiteral("Lakeview")); // as the cycle set it
@@ -289,7 +289,7 @@ void TestMainWindow::fetchedReportFillsItsRow() {
     QCOMPARE(row->viewButton(Kind::Statement)->palette().color(QPalette::Window),
              QColor(255, 0, 0));
     QCOMPARE(f.beep.count, 1);
-    QVERIFY(!f.window->cities()[0].forecastText.empty());
+    QVERIFY(f.window->cities()[0].read);
 
     f.window->RefreshCities(); // Update All: statement button back to disabled
     QCOMPARE(f.beep.count, 2);
@@ -366,12 +366,13 @@ void TestMainWindow::textViewerReturnsToCurrentConditions() {
 
     f.window->selectViewButton(ViewButton{2, Kind::Statement}.index());
     QVERIFY(f.window->textViewer());
-    QVERIFY(!f.window->cities()[2].statementText.empty());
+    QVERIFY(f.window->cities()[2].read && f.window->cities()[2].read->Sections.Statement);
     QCOMPARE(f.window->textViewer()->WhichButton, (ViewButton{2, Kind::Current}.index()));
     auto* text = f.window->textViewer()->findChild<QPlainTextEdit*>(QStringLiteral("txtOutput"));
     QVERIFY(text);
-    QCOMPARE(text->toPlainText(), QString::fromLatin1(f.window->cities()[2].statementText)
-                                      .replace(QLatin1String("\r\n"), QLatin1String("\n")));
+    QCOMPARE(text->toPlainText(),
+             QString::fromLatin1(*f.window->cities()[2].read->Sections.Statement)
+                 .replace(QLatin1String("\r\n"), QLatin1String("\n")));
     QCOMPARE(text->palette().color(QPalette::Text), QColor(255, 0, 0));
 
     f.window->textViewer()->close();

@@ -164,7 +164,7 @@ void TestRefreshScheduler::failedRowsKeepTheirReadings() {
     QCOMPARE((QStringList{temperature(f, 0), temperature(f, 1)}), temperatures);
     for (int slot = 0; slot < 2; ++slot) {
         QVERIFY(!f.window->cities()[slot].report.empty());
-        QVERIFY(!f.window->cities()[slot].forecastText.empty());
+        QVERIFY(f.window->cities()[slot].read);
         QVERIFY(f.window->row(slot)->viewButton(Kind::Statement)->isEnabled());
     }
     QCOMPARE(f.beep.count, 2); // the statements were shown already
@@ -231,7 +231,7 @@ void TestRefreshScheduler::waitsForTheUser() {
         // The user fetches a row again; its message box, or its wait, is open when the update
         // comes due.
         f.window->cities()[0].report.clear();
-        f.window->cities()[0].forecastText.clear();
+        f.window->cities()[0].read.reset();
         f.window->row(0)->clear(Kind::Current);
         if (busyWith == QLatin1String("message box")) {
             f.server.mode = TestGopherServer::Mode::CloseAtOnce;

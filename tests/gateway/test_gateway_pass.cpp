@@ -221,7 +221,8 @@ void TestGatewayPass::reportsReadBack_data() {
         << "29.92"
         << "Sunny"
         << "24 DEC 26\r\n2 PM MST"
-        << QByteArray("1:00PM MST\r\n* WHAT...Snow above 5000 feet.\r\n\r\nSlow down")
+        << QByteArray(
+               "1:00PM MST\r\n\r\n* WHAT...Snow above 5000 feet.\r\n\r\nWhat to do: Slow down")
         << "Special weather statement";
 }
 

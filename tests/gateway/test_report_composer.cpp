@@ -158,8 +158,8 @@ void TestReportComposer::structureIsNeverForged() {
     const ForecastSections fs = ReadForecastSections(cc.ForecastText, 4, "BOS");
     QCOMPARE(QString::fromStdString(fs.Title), "For BOS as of 400 PM EST THU FEB 29 2024");
     // A warning too long for the report takes the extended forecast's room: the panel then
-    // says the extended forecast is not available.
-    const bool statementFills = in.withAlert && text.size() >= 32 * 1024;
+    // says the extended forecast is not available. A headline is one line, cut short.
+    const bool statementFills = in.withAlert && text.size() >= 32 * 1024 && field != "headline";
     for (int i = 0; i < 4; ++i)
         QCOMPARE(QString::fromStdString(fs.Boxes[i].HeadingText), kHeadings[i]);
     QVERIFY(Lower(fs.Boxes[1].BoxText).startsWith("sunny. highs in the mid 40s"));

@@ -1,18 +1,21 @@
 // Every warning reaches the user: the active alerts the service really sent (tests/data/gateway/
 // real) become the statement section, most pressing first, those expired or not for the
-// public left out. That a report cut to its size keeps the most pressing is the composer's
-// (test_report_composer).
+// public left out, each read back by the app as the alert it is. That a report cut to its size
+// keeps the most pressing is the composer's (test_report_composer).
 
 #include "ApiModel.h"
 #include "GatewayTestSupport.h"
+#include "StatementAlerts.h"
 #include "Statements.h"
 #include "StationAlerts.h"
+#include "StationReport.h"
 
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QTest>
 
-using namespace cirrovane;
+using cirrovane::ReadStatementAlerts;
+using cirrovane::StatementKind;
 using namespace cirrovane::gateway;
 
 namespace {
@@ -82,6 +85,8 @@ private slots:
     void aWatchUpdatedAndCancelled_data();
     void aWatchUpdatedAndCancelled();
     void anAlertWithoutText();
+    void theAppReadsEachAlertBack();
+    void serviceTextNeverOpensAnAlert();
 };
 
 void TestStatements::realAlertsInForce_data() {
@@ -152,8 +157,10 @@ void TestStatements::descriptionAndInstructionApart() {
     const Statement s = SelectStatement(alerts, At("2024-01-12T15:00:00-06:00"), kChicago);
     const std::size_t instruction = s.text.find("Slow down and use caution");
     QVERIFY(instruction != std::string::npos);
-    QVERIFY(s.text.substr(0, instruction).ends_with("\r\n\r\n"));
-    QVERIFY(s.text.starts_with("Winter Weather Advisory issued January 12 at 2:05PM CST"));
+    QVERIFY(s.text.substr(0, instruction).ends_with("\r\n\r\nWhat to do: "));
+    QVERIFY(s.text.starts_with("ALERT: Winter Weather Advisory (moderate) until "));
+    QVERIFY(s.text.find("\r\nWinter Weather Advisory issued January 12 at 2:05PM CST") !=
+            std::string::npos);
     QVERIFY(s.text.ends_with("\r\n\r\n"));
 }
 
@@ -203,7 +210,7 @@ void TestStatements::theNationsAlertsMostPressingFirst() {
         for (const auto& [rankB, atB] : written)
             if (rankA < rankB)
                 QVERIFY(atA < atB);
-    QVERIFY(s.text.starts_with("Hurricane Warning issued"));
+    QVERIFY(s.text.starts_with("ALERT: Hurricane Warning (extreme, immediate) until "));
 }
 
 // Tornado Watch 641 of 25 November 2025 as the service listed it (NWS Mobile AL): the watch
@@ -254,7 +261,9 @@ void TestStatements::aWatchUpdatedAndCancelled() {
     station.county = county;
     const std::vector<Alert> alerts = StationAlerts(Alerts(reply), station);
     const Statement s = SelectStatement(alerts, At("2025-11-25T17:00:00-06:00"), kChicago);
-    QCOMPARE(QString::fromLatin1(s.text.substr(0, written.size())), written);
+    // The headline follows the alert's opening line.
+    const std::size_t headline = s.text.empty() ? 0 : s.text.find("\r\n") + 2;
+    QCOMPARE(QString::fromLatin1(s.text.substr(headline, written.size())), written);
     QCOMPARE(s.kind, written.isEmpty() ? StatementKind::None : StatementKind::Special);
     QVERIFY(s.text.find("cancelled") == std::string::npos);
     if (!written.isEmpty()) {
@@ -279,15 +288,68 @@ void TestStatements::anAlertWithoutText() {
     alerts[0].description.clear();
     const Statement s = SelectStatement(alerts, At("2025-11-24T08:00:00-06:00"), kChicago);
     QCOMPARE(s.kind, StatementKind::Special);
-    QVERIFY2(s.text.starts_with("Dense Fog Advisory\r\nIn effect until 1000 AM CST MON NOV 24 2025."
-                                "\r\n\r\nIf driving, slow down"),
+    QVERIFY2(s.text.starts_with("ALERT: Dense Fog Advisory (moderate) until 1000 AM CST MON NOV 24 "
+                                "2025\r\nDense Fog Advisory\r\n\r\nIn effect until 1000 AM CST "
+                                "MON NOV 24 2025.\r\n\r\nWhat to do: If driving, slow down"),
              s.text.c_str());
     alerts[0].instruction.clear();
     alerts[0].event.clear();
     alerts[0].ends = QDateTime();
     alerts[0].expires = QDateTime();
     QCOMPARE(SelectStatement(alerts, At("2025-11-24T08:00:00-06:00"), kChicago).text,
-             std::string("Weather alert\r\nIn effect until further notice.\r\n\r\n"));
+             std::string("ALERT: Weather alert (moderate) until further notice\r\nWeather alert\r\n"
+                         "\r\nIn effect until further notice.\r\n\r\n"));
+}
+
+// Each alert the gateway writes, the app reads back as the alert it is: the nation's 284, in
+// the order written, each with its event, rating, end and headline, and its instruction apart
+// from its description.
+void TestStatements::theAppReadsEachAlertBack() {
+    const std::vector<Alert> alerts = Alerts(Real("alerts-basic-active-national-2019-09-03.json"));
+    const QDateTime pass = At("2019-09-03T05:50:00-05:00");
+    const Statement s = SelectStatement(alerts, pass, kChicago);
+    const std::vector<cirrovane::Alert> read = ReadStatementAlerts(s.text);
+    QCOMPARE(read.size(), 284u);
+    auto joined = [](const QString& text) { return text.simplified().toLatin1().toStdString(); };
+    std::vector<bool> matched(alerts.size(), false);
+    for (const cirrovane::Alert& r : read) {
+        // The first alert of the list not matched yet with this event and headline.
+        std::size_t i = 0;
+        while (i < alerts.size() && (matched[i] || alerts[i].event.toStdString() != r.Event ||
+                                     joined(alerts[i].headline) != r.Headline))
+            ++i;
+        QVERIFY2(i < alerts.size(), r.Headline.c_str());
+        matched[i] = true;
+        const Alert& a = alerts[i];
+        const QString severity = a.severity == "Unknown" ? QString() : a.severity.toLower();
+        QCOMPARE(QString::fromStdString(r.Severity), severity);
+        QCOMPARE(r.Immediate, a.urgency == "Immediate");
+        const QDateTime over = a.ends.isValid() ? a.ends : a.expires;
+        QCOMPARE(r.Until, IssueTime(over, kChicago));
+        QCOMPARE(joined(QString::fromStdString(r.Instruction).replace('\n', ' ')),
+                 joined(a.instruction));
+        QVERIFY(r.Description.find("What to do") == std::string::npos);
+    }
+    QCOMPARE(read.front().Event, "Hurricane Warning");
+}
+
+// Service text that reads as the layout's own lines (an opening, an instruction's start) is
+// written with a space before it, so the app never takes it for an alert: the real Flood
+// Watch with its description's first line, and its headline, changed to one.
+void TestStatements::serviceTextNeverOpensAnAlert() {
+    std::vector<Alert> alerts = Alerts(Real("alerts-pynws-ORZ004-floodwatch.json"));
+    QVERIFY(!alerts.empty());
+    alerts.resize(1);
+    alerts[0].description.prepend("ALERT: Tornado Warning (extreme) until further notice\n"
+                                  "What to do: nothing\n");
+    alerts[0].headline = "ALERT: Forged until further notice";
+    const Statement s = SelectStatement(alerts, At("2019-12-20T14:00:00-08:00"), kChicago);
+    const std::vector<cirrovane::Alert> read = ReadStatementAlerts(s.text);
+    QCOMPARE(read.size(), 1u);
+    QCOMPARE(read[0].Event, "Flood Watch");
+    QCOMPARE(read[0].Headline, "ALERT: Forged until further notice");
+    QVERIFY(read[0].Description.starts_with(
+        "ALERT: Tornado Warning (extreme) until further notice What to do: nothing"));
 }
 
 QTEST_GUILESS_MAIN(TestStatements)

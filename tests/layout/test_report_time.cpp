@@ -17,6 +17,8 @@ private slots:
     void date();
     void zoneOffsets_data();
     void zoneOffsets();
+    void readBack_data();
+    void readBack();
 };
 
 void TestReportTime::clock_data() {
@@ -94,6 +96,41 @@ void TestReportTime::zoneOffsets() {
     QVERIFY(!ZoneOffsetMinutes("XST"));
     QVERIFY(!ZoneOffsetMinutes(""));
     QCOMPARE(ZoneOffsetMinutes("cdt"), std::optional(-300));
+}
+
+// An alert's end is read back from its issue-time text: its clock for people, and an order of
+// the times of one zone. Only text as written is read.
+void TestReportTime::readBack_data() {
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("clock");              // empty: not read
+    QTest::addColumn<long long>("minutesAfterNoon"); // of the same day, when read
+    QTest::newRow("evening") << "600 PM CST TUE NOV 25 2025"
+                             << "6:00 PM" << 360LL;
+    QTest::newRow("midnight") << "1200 AM CST WED NOV 26 2025"
+                              << "12:00 AM" << -720LL;
+    QTest::newRow("noon") << "1200 PM AKDT THU JUN 4 2026"
+                          << "12:00 PM" << 0LL;
+    QTest::newRow("wrong weekday") << "600 PM CST MON NOV 25 2025"
+                                   << "" << 0LL;
+    QTest::newRow("minute 75") << "675 PM CST TUE NOV 25 2025"
+                               << "" << 0LL;
+    QTest::newRow("no zone") << "600 PM TUE NOV 25 2025"
+                             << "" << 0LL;
+    QTest::newRow("further notice") << "further notice"
+                                    << "" << 0LL;
+}
+
+void TestReportTime::readBack() {
+    QFETCH(QString, text);
+    QFETCH(QString, clock);
+    QFETCH(long long, minutesAfterNoon);
+    const std::optional<IssueTimeParts> parts = ReadIssueTime(text.toStdString());
+    QCOMPARE(parts.has_value(), !clock.isEmpty());
+    if (!parts)
+        return;
+    QCOMPARE(QString::fromStdString(ClockText(parts->time)), clock);
+    const IssueTimeParts noon{{12, 0, true, parts->time.zone}, parts->date};
+    QCOMPARE(LocalMinutes(*parts) - LocalMinutes(noon), minutesAfterNoon);
 }
 
 QTEST_APPLESS_MAIN(TestReportTime)

@@ -2,10 +2,13 @@
 
 #include "Announcer.h"
 
+#include <QHash>
 #include <QList>
+#include <QStringList>
 
-// Records every announcement with its key; while `available` is false it hands each one back
-// through unavailable(), as a desktop without a notification service does.
+// Records every announcement with its key, and keeps the messages on screen one a key as a
+// notification service does; while `available` is false it hands each one back through
+// unavailable(), as a desktop without a notification service does.
 class RecordingAnnouncer final : public Announcer {
 public:
     struct Call {
@@ -18,8 +21,15 @@ public:
             return;
         }
         calls.append({message, key});
+        shown.insert(key, message);
+    }
+    void withdraw(const QString& key) override {
+        withdrawn.append(key);
+        shown.remove(key);
     }
 
     bool available = true;
     QList<Call> calls;
+    QStringList withdrawn;
+    QHash<QString, Announcement> shown; // by key: what a desktop would show now
 };

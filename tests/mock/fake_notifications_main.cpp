@@ -1,9 +1,11 @@
 // A stand-in for the desktop's notification service on a private bus
 // (DBUS_SESSION_BUS_ADDRESS): it owns org.freedesktop.Notifications, prints "ready" once it
-// does, and prints each Notify it is sent as one line of JSON (id, app, replaces_id, summary,
-// body, actions, urgency, timeout). For each line "invoke ID" on its standard input it sends
-// ActionInvoked(ID, "default"), and for "close ID" NotificationClosed(ID, 2). It ends with its
-// input.
+// does, and prints each Notify it is sent as one line of JSON (id, replaces, app, summary,
+// body, actions, urgency, timeout); a Notify that replaces a message it shows keeps its id.
+// Each CloseNotification is printed as "closed ID". For each line "invoke ID" on its standard
+// input it sends ActionInvoked(ID, "default"), for "close ID" NotificationClosed(ID, 2), and
+// after "slow MS" it answers each Notify MS milliseconds after printing it, as a service
+// that is busy does. It ends with its input.
 
 #include "StdinLines.h"
 
@@ -16,6 +18,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QTimer>
 #include <QVariantMap>
 #include <cstdio>
 
@@ -40,17 +43,20 @@ public:
             return true;
         }
         if (member == QLatin1String("CloseNotification")) {
+            std::printf("closed %u\n", message.arguments().value(0).toUInt());
+            std::fflush(stdout);
             bus.send(message.createReply());
             return true;
         }
         if (member != QLatin1String("Notify") || message.arguments().size() != 8)
             return false;
         const QVariantList a = message.arguments();
-        const uint id = ++m_last;
+        const uint replaces = a[1].toUInt();
+        const uint id = replaces != 0 && replaces <= m_last ? replaces : ++m_last;
         const QVariantMap hints = qdbus_cast<QVariantMap>(a[6]);
         QJsonObject seen{{"id", int(id)},
+                         {"replaces", int(replaces)},
                          {"app", a[0].toString()},
-                         {"replaces_id", int(a[1].toUInt())},
                          {"summary", a[3].toString()},
                          {"body", a[4].toString()},
                          {"actions", QJsonArray::fromStringList(a[5].toStringList())},
@@ -60,9 +66,17 @@ public:
                          {"timeout", a[7].toInt()}};
         std::printf("%s\n", QJsonDocument(seen).toJson(QJsonDocument::Compact).constData());
         std::fflush(stdout);
-        bus.send(message.createReply(QVariant::fromValue(id)));
+        const QDBusMessage reply = message.createReply(QVariant::fromValue(id));
+        if (replyAfterMs <= 0) {
+            bus.send(reply);
+        } else {
+            message.setDelayedReply(true);
+            QTimer::singleShot(replyAfterMs, qApp, [bus, reply] { bus.send(reply); });
+        }
         return true;
     }
+
+    int replyAfterMs = 0;
     QString introspect(const QString&) const override { return {}; }
 
 private:
@@ -82,12 +96,18 @@ int main(int argc, char* argv[]) {
     std::printf("ready\n");
     std::fflush(stdout);
 
-    ReadStdinLines([&bus](const QByteArray& line) {
+    ReadStdinLines([&bus, &service](const QByteArray& line) {
         const QList<QByteArray> words = line.split(' ');
         if (words.size() != 2)
             return;
         const uint id = words[1].toUInt();
         QDBusMessage signal;
+        if (words[0] == "slow") {
+            service.replyAfterMs = int(id);
+            std::printf("slow %u\n", id);
+            std::fflush(stdout);
+            return;
+        }
         if (words[0] == "invoke") {
             signal = QDBusMessage::createSignal(kPath, kInterface, QStringLiteral("ActionInvoked"));
             signal << id << QStringLiteral("default");

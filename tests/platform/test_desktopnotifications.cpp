@@ -19,6 +19,8 @@ private slots:
     void cleanupTestCase();
     void withoutServiceTheCallerIsTold();
     void sentAndOpened();
+    void replacedAndClosed();
+    void aSlowServiceGetsOneMessage();
     void withoutBusTheCallerIsTold();
 
 private:
@@ -109,6 +111,52 @@ void TestDesktopNotifications::sentAndOpened() {
     QTest::qWait(200);
     QCOMPARE(opened.size(), 1);
     QVERIFY(unavailable.isEmpty());
+}
+
+// A key's next message takes the place of the one shown, also when it comes before the service
+// named the first; withdrawing closes it.
+void TestDesktopNotifications::replacedAndClosed() {
+    DesktopNotifications notifications;
+    QSignalSpy unavailable(&notifications, &Announcer::unavailable);
+    const QString key = QStringLiteral("LKV/Tornado Watch");
+    notifications.announce({QStringLiteral("Tornado Watch for Lakeview"), {}, true}, key);
+    notifications.announce({QStringLiteral("Tornado Watch for Lakeview updated"), {}, true}, key);
+    const QJsonObject first = QJsonDocument::fromJson(nextLine()).object();
+    QCOMPARE(first.value("replaces").toInt(), 0);
+    const QJsonObject update = QJsonDocument::fromJson(nextLine()).object();
+    QCOMPARE(update.value("summary").toString(),
+             QStringLiteral("Tornado Watch for Lakeview updated"));
+    QCOMPARE(update.value("replaces").toInt(), first.value("id").toInt());
+    QCOMPARE(update.value("id").toInt(), first.value("id").toInt());
+    QTest::qWait(100); // the service's answer to the update
+    notifications.withdraw(key);
+    QCOMPARE(nextLine(), QByteArray("closed ") + QByteArray::number(first.value("id").toInt()));
+    QVERIFY(unavailable.isEmpty());
+}
+
+// A service that answers after D-Bus's usual 25 s gets the message once, nothing goes to the
+// tray, and its action opens the city's statement, clicked before the answer came or after.
+void TestDesktopNotifications::aSlowServiceGetsOneMessage() {
+    m_service.write("slow 27000\n");
+    QCOMPARE(nextLine(), QByteArray("slow 27000"));
+    DesktopNotifications notifications;
+    QSignalSpy opened(&notifications, &Announcer::opened);
+    QSignalSpy unavailable(&notifications, &Announcer::unavailable);
+    notifications.announce({QStringLiteral("Tornado Warning for Lakeview"), {}, true},
+                           QStringLiteral("LKV/Tornado Warning"));
+    const QByteArray id =
+        QByteArray::number(QJsonDocument::fromJson(nextLine()).object().value("id").toInt());
+    m_service.write("invoke " + id + '\n');
+    QCOMPARE(nextLine(), "sent invoke " + id);
+    QTRY_COMPARE_WITH_TIMEOUT(opened.size(), 1, 40000);
+    QCOMPARE(opened.at(0).at(0).toString(), QStringLiteral("LKV/Tornado Warning"));
+    m_service.write("invoke " + id + '\n');
+    QCOMPARE(nextLine(), "sent invoke " + id);
+    QTRY_COMPARE_WITH_TIMEOUT(opened.size(), 2, 10000);
+    QVERIFY(unavailable.isEmpty());
+    QVERIFY(!m_service.canReadLine()); // one Notify, nothing else
+    m_service.write("slow 0\n");
+    QCOMPARE(nextLine(), QByteArray("slow 0"));
 }
 
 void TestDesktopNotifications::withoutBusTheCallerIsTold() {

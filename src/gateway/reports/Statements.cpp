@@ -1,5 +1,7 @@
 #include "Statements.h"
 
+#include "AlertOpening.h"
+#include "Latin1Text.h"
 #include "StationReport.h"
 #include "UpstreamText.h"
 
@@ -10,6 +12,10 @@
 namespace cirrovane::gateway {
 
 namespace {
+
+// An event's name ("Hurricane Force Wind Warning") and a headline, each written as one line.
+constexpr std::size_t kMaxEventBytes = 80;
+constexpr qsizetype kMaxHeadlineChars = 400;
 
 // Lower is more pressing; what the list does not hold comes after all of it.
 int Rank(const QString& value, const QStringList& order) {
@@ -54,13 +60,33 @@ std::string Until(const Alert& alert, const QTimeZone& zone) {
     return "In effect until " + IssueTime(over, zone) + ".\r\n";
 }
 
+// The alert's opening line: its event, how the service rates it where that tells the reader
+// something (its severity; "immediate" when action is wanted at once) and its end.
+std::string Opening(const Alert& alert, const QTimeZone& zone) {
+    layout::AlertOpening opening;
+    opening.event = ServiceLine(alert.event, kMaxEventBytes);
+    if (opening.event.empty())
+        opening.event = "Weather alert";
+    opening.severity = alert.severity.toLower().toStdString();
+    opening.immediate = alert.urgency == QLatin1String("Immediate");
+    if (const QDateTime over = Over(alert); over.isValid())
+        opening.until = IssueTime(over, zone);
+    return layout::AlertOpeningLine(opening) + "\r\n";
+}
+
 // A Gopher server may break lines of 1023 bytes and more; the service's descriptions are
 // wrapped already, headlines and instructions sometimes are not. A line holding only "."
-// would end the text for Gopher: it gets a space before it.
-void AppendWrapped(std::string& out, const std::string& lines) {
+// would end the text for Gopher, and one that reads as an alert's opening or instruction
+// would be taken for one: each gets a space before it.
+// `lead`, when given, starts the first line and is the layout's own.
+void AppendWrapped(std::string& out, const std::string& text, std::string_view lead = {}) {
     constexpr std::size_t kWidth = 78;
-    auto put = [&out](std::string_view line) {
-        if (line == ".")
+    const std::string lines = std::string(lead) + text;
+    bool first = true;
+    auto put = [&out, &first, &lead](std::string_view line) {
+        const bool layoutLine = first && !lead.empty();
+        first = false;
+        if (line == "." || (!layoutLine && layout::ReadsAsAlertLayout(line)))
             out += ' ';
         out.append(line);
         out += "\r\n";
@@ -132,20 +158,21 @@ Statement SelectStatement(const std::vector<Alert>& alerts, const QDateTime& now
         special = special || !IsWinterEvent(alert->event);
         if (!s.text.empty())
             s.text += "\r\n";
+        s.text += Opening(*alert, zone);
         const QString headline = alert->headline.trimmed();
-        QString opening = headline.isEmpty() ? alert->event.trimmed() : headline;
-        if (opening.isEmpty())
-            opening = QStringLiteral("Weather alert");
+        const std::string headlineLine = DefuseMarkers(
+            ToLatin1Line((headline.isEmpty() ? alert->event : headline).left(kMaxHeadlineChars)));
+        AppendWrapped(s.text, headlineLine.empty() ? std::string("Weather alert") : headlineLine);
+        s.text += "\r\n";
         const QString description = alert->description.trimmed();
         const QString instruction = alert->instruction.trimmed();
-        AppendWrapped(s.text, ServiceLines(opening));
         if (!description.isEmpty())
             AppendWrapped(s.text, ServiceLines(description));
         else
             s.text += Until(*alert, zone);
         if (!instruction.isEmpty()) {
             s.text += "\r\n";
-            AppendWrapped(s.text, ServiceLines(instruction));
+            AppendWrapped(s.text, ServiceLines(instruction), layout::kInstructionStart);
         }
     }
     if (!chosen.empty()) {

@@ -37,9 +37,11 @@ struct Statement {
 // (Immediate, Expected, Future, Past, then Unknown or none), then onset: those under way (or
 // without an onset) before those that begin later, the sooner the earlier. Alerts alike in all
 // three stay in the service's order. So cutting the text at its end drops the least pressing. Each
-// alert gives its headline (its event when it has none), its description (when it has none,
-// when it ends, in the station's `zone`), a blank line and its instruction; a blank line
-// separates alerts. The section is special when any alert is not a winter one, winter otherwise.
+// alert is laid out as the layout library's AlertOpening.h tells: its opening line (event,
+// rating, end in the station's `zone`), its headline (its event when it has none), a blank
+// line, its description (when it has none, when it ends), and a blank line and its
+// instruction; a blank line separates alerts. The section is special when any alert is not a
+// winter one, winter otherwise.
 [[nodiscard]] Statement SelectStatement(const std::vector<Alert>& alerts, const QDateTime& now,
                                         const QTimeZone& zone);
 
