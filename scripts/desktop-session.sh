@@ -85,6 +85,21 @@ session_desktop() {
     await 10 xdotool search --name '^panel$' || die "trayer did not start"
 }
 
+# The desktop with Debian's notification-daemon on a private session bus; sets daemon_pid.
+session_notification_desktop() {
+    local daemon=$1
+    echo "== Starting a desktop under Xvfb, with a session bus and notification-daemon"
+    start_session_bus "$work"
+    session_desktop
+    spawn "$work/notification-daemon.log" "$daemon"
+    daemon_pid=$spawned
+    await 10 dbus-send --session --print-reply --dest=org.freedesktop.DBus / \
+        org.freedesktop.DBus.GetNameOwner string:org.freedesktop.Notifications || {
+        cat "$work/notification-daemon.log" >&2
+        die "notification-daemon did not take org.freedesktop.Notifications"
+    }
+}
+
 session_run_app() {
     local clock=()
     [ -z "${CIRROVANE_FAKE_TIME:-}" ] || clock=(faketime "$CIRROVANE_FAKE_TIME")

@@ -38,19 +38,7 @@ if [ -z "${CIRROVANE_APP:-}" ]; then
     bash "$repo/scripts/setup.sh"
 fi
 session_start 1024x768 "${cities[@]}"
-echo "== Starting a desktop under Xvfb, with a session bus and notification-daemon"
-start_session_bus "$work"
-session_desktop
-spawn "$work/notification-daemon.log" "$daemon"
-daemon_pid=$spawned
-owns_service() {
-    dbus-send --session --print-reply --dest=org.freedesktop.DBus / \
-        org.freedesktop.DBus.GetNameOwner string:org.freedesktop.Notifications
-}
-await 10 owns_service || {
-    cat "$work/notification-daemon.log" >&2
-    die "notification-daemon did not take org.freedesktop.Notifications"
-}
+session_notification_desktop "$daemon"
 
 echo "== Starting Cirrovane against $CIRROVANE_SERVER"
 session_run_app
