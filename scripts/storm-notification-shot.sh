@@ -56,9 +56,17 @@ session_wait_window
 await 60 tray_icon || die "the first update did not end within 60 seconds"
 xdotool mousemove 0 767
 await 20 notified "Tornado Watch for Dubuque" || die "the watch in force was not announced at start"
-# The daemon shows one message at a time: the watch's goes first. Being critical, it may stay
-# longer than the minute waited here; the script then stops and can be run again.
-await 60 no_bubble || die "the watch's bubble stayed over a minute"
+# The daemon shows one message at a time, and a critical one until it is dismissed: the
+# watch's is closed as a user would close it, so the warning's takes its place.
+close_bubbles() { # the daemon numbers its messages from 1
+    local id
+    for id in 1 2 3 4 5; do
+        dbus-send --session --dest=org.freedesktop.Notifications /org/freedesktop/Notifications \
+            org.freedesktop.Notifications.CloseNotification "uint32:$id" 2>/dev/null || true
+    done
+}
+close_bubbles
+await 20 no_bubble || die "the watch's bubble stayed after it was closed"
 
 echo "== A Severe Thunderstorm Warning issued inside the watch"
 statement --under-watch
@@ -73,7 +81,8 @@ shoot "0 0 1024 768" "$dir/warning-updated.png"
 # A click on a bubble is its default action: the daemon closes it (it lies over the tray) and
 # Cirrovane opens the statement. The daemon then shows the next message it holds, if any.
 for _ in 1 2 3 4 5; do
-    bubble=$(xdotool search --onlyvisible --pid "$daemon_pid" | head -n 1)
+    # No bubble left is no failure: xdotool's search then exits 1.
+    bubble=$(xdotool search --onlyvisible --pid "$daemon_pid" 2>/dev/null | head -n 1) || true
     [ -n "$bubble" ] || break
     read -r bx by bw bh <<<"$(frame_geometry "$bubble")"
     xdotool mousemove $((bx + bw / 2)) $((by + bh / 2)) click 1
