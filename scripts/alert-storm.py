@@ -6,8 +6,9 @@ Warning of the recorded national list (scripts/real-warning.py moves it to now a
 station's county) and Tornado Watch 641 of the Mobile office with its update and its Cancel
 for one county (tests/data/gateway/real/alerts-projectarcus-MOB-tornadowatch641-alert-update-
 cancel.json), filed under the bench stations' counties. An update is the message before with a
-new id, sent now and naming the one it replaces, as the service sends it; the message it
-replaces leaves the list. Faults go into the fake API's --faults file.
+new id, sent now, naming the one it replaces and its own issue time in its headline, as the
+service sends it; the message it replaces leaves the list. Faults go into the fake API's
+--faults file.
 
   alert-storm.py play --api URL --stations FILE --alerts DIR --faults FILE --timeline FILE
       plays the storm (about eight minutes) and writes one line per step to the timeline:
@@ -17,8 +18,9 @@ replaces leaves the list. Faults go into the fake API's --faults file.
   alert-storm.py figures --timeline FILE --gateway-log FILE --requests-log FILE
                          [--notifications-log FILE] [--names CODE=NAME,...]
       prints the figures: each new or changed alert to the gateway's journal line (the report
-      written), each new alert to its notification, bubbles per alert per city, announcements
-      after ends, cancels and flaps, and the alert requests a minute per state.
+      written) and to its notification (an update's replacing its bubble), bubbles per alert
+      per city, announcements after ends, cancels and flaps, when a cancelled alert's bubble
+      closed, and the alert requests a minute per state.
 """
 
 import argparse
