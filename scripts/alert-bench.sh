@@ -32,9 +32,10 @@
 # for over two minutes, the zone forecasts answering 503 with a Retry-After of 50 s through a
 # pass (the gateway then runs a pass every 3 minutes), and a warning for Phoenix while its
 # station gives no temperature. It prints, for each new or changed alert, the time to the
-# gateway's journal line and, for each new one, to its notification; the bubbles opened per
-# alert and city (replaces_id 0); the announcements after ends, cancels and flaps; and the
-# alert requests a minute per state, retries included.
+# gateway's journal line and to its notification (for an update, the bubble it replaces); the
+# bubbles opened per alert and city (replaces_id 0); the announcements after ends, cancels and
+# flaps, and when a cancelled alert's bubble was closed; and the alert requests a minute per
+# state, retries included.
 #
 # With --gateway-only, only the fake API and the gateway run (no Gopher server, no app): the
 # gateway's own figures.

@@ -6,8 +6,9 @@ Warning of the recorded national list (scripts/real-warning.py moves it to now a
 station's county) and Tornado Watch 641 of the Mobile office with its update and its Cancel
 for one county (tests/data/gateway/real/alerts-projectarcus-MOB-tornadowatch641-alert-update-
 cancel.json), filed under the bench stations' counties. An update is the message before with a
-new id, sent now and naming the one it replaces, as the service sends it; the message it
-replaces leaves the list. Faults go into the fake API's --faults file.
+new id, sent now, naming the one it replaces and its own issue time in its headline, as the
+service sends it; the message it replaces leaves the list. Faults go into the fake API's
+--faults file.
 
   alert-storm.py play --api URL --stations FILE --alerts DIR --faults FILE --timeline FILE
       plays the storm (about eight minutes) and writes one line per step to the timeline:
@@ -17,8 +18,9 @@ replaces leaves the list. Faults go into the fake API's --faults file.
   alert-storm.py figures --timeline FILE --gateway-log FILE --requests-log FILE
                          [--notifications-log FILE] [--names CODE=NAME,...]
       prints the figures: each new or changed alert to the gateway's journal line (the report
-      written), each new alert to its notification, bubbles per alert per city, announcements
-      after ends, cancels and flaps, and the alert requests a minute per state.
+      written) and to its notification (an update's replacing its bubble), bubbles per alert
+      per city, announcements after ends, cancels and flaps, when a cancelled alert's bubble
+      closed, and the alert requests a minute per state.
 """
 
 import argparse
@@ -27,6 +29,7 @@ import copy
 import datetime
 import json
 import pathlib
+import re
 import statistics
 import subprocess
 import sys
@@ -43,6 +46,24 @@ SVR = "Severe Thunderstorm Warning"
 
 def iso(moment):
     return moment.isoformat(timespec="seconds")
+
+
+HEADLINE = re.compile(r"(.* issued )\w+ \d+ at \d+:\d\d[AP]M( \S+ until )"
+                      r"\w+ \d+ at \d+:\d\d[AP]M( \S+ by .*)")
+
+
+def headline_time(moment):
+    """"September 3 at 5:41AM", as the service's headlines give a time (the zone follows)."""
+    return f"{moment:%B} {moment.day} at {moment.hour % 12 or 12}:{moment:%M%p}"
+
+
+def reissued(headline, sent, ends):
+    """The headline of a message sent at `sent` and ending at `ends`: the service names each
+    message's own issue time there, so no two messages of one warning share a headline."""
+    m = HEADLINE.fullmatch(headline)
+    if not m:
+        sys.exit(f"alert-storm.py: a headline not laid out as the service's: {headline}")
+    return f"{m[1]}{headline_time(sent)}{m[2]}{headline_time(ends.astimezone(sent.tzinfo))}{m[3]}"
 
 
 class Storm:
@@ -112,6 +133,7 @@ class Storm:
             for key in ("expires", "ends"):
                 p[key] = iso(datetime.datetime.fromisoformat(p[key])
                              + datetime.timedelta(minutes=longer))
+        p["headline"] = reissued(p["headline"], now, datetime.datetime.fromisoformat(p["ends"]))
         self.put(name, alert)
         return alert
 
@@ -251,9 +273,12 @@ def figures(args):
         sys.exit("alert-storm.py: an empty timeline")
     journal = stamped(args.gateway_log)
     shown = []
+    closed = []
     for t, rest in stamped(args.notifications_log):
         if rest.startswith("{"):
             shown.append((t, json.loads(rest)))
+        elif rest.startswith("closed "):
+            closed.append((t, int(rest.split()[1])))
 
     print()
     print("| step | city | alert | in the report after | notified after |")
@@ -268,12 +293,21 @@ def figures(args):
         if written is not None:
             to_report.append(written - t)
         notified = "-"
+        city = names.get(code, code)
         if kind == "new" and shown:
-            city = names.get(code, code)
             seen = next((s for s, n in shown if s >= t and n["summary"] == f"{event} for {city}"),
                         None)
             notified = "never" if seen is None else f"{seen - t:.1f} s"
             to_notice.append(float("inf") if seen is None else seen - t)
+        elif shown:
+            # An update or extension replaces the alert's bubble, its summary saying so, before
+            # the alert's next message does.
+            following = [u for u, k, c, _, e in steps
+                         if u > t and c == code and e == event and k in ("update", "extend")]
+            until = following[0] if following else float("inf")
+            seen = next((s for s, n in shown if t <= s < until and n.get("replaces", 0) != 0
+                         and n["summary"].startswith(f"{event} for {city} ")), None)
+            notified = "none" if seen is None else f"{seen - t:.1f} s, in place"
         print(f"| {kind} | {code} | {event} | {report} | {notified} |")
     print()
     if to_report:
@@ -301,6 +335,14 @@ def figures(args):
             quiet += sum(1 for s, n in shown if t <= s < t + 90 and f" for {city}" in n["summary"]
                          and n.get("replaces", 0) == 0)
         print(f"Announcements within 90 s of an end, cancel or flap (target none): {quiet}")
+        for t, kind, code, _, event in steps:
+            if kind != "cancel":
+                continue
+            city = names.get(code, code)
+            ids = {n["id"] for s, n in shown if s < t and n["summary"] == f"{event} for {city}"}
+            gone = next((s for s, i in closed if s >= t and i in ids), None)
+            print(f"Bubble of {event} for {city} after its cancel: "
+                  + ("never closed" if gone is None else f"closed {gone - t:.1f} s on"))
 
     first, last = steps[0][0], steps[-1][0]
     per_area = collections.defaultdict(list)
