@@ -17,6 +17,7 @@
 #include "GatewayTestSupport.h"
 
 #include <QDirIterator>
+#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QJsonArray>
 #include <QMap>
@@ -388,11 +389,14 @@ void TestAlertWatch::failuresKeepToTheBudget() {
     for (int i = 0; i < 20; ++i)
         rig.api.script("/alerts/active?area=IL", Reply(500, problem));
     rig.api.forgetRequests();
+    QElapsedTimer window; // a slow machine stretches the pass, and with it the window
+    window.start();
     QTest::qWait(700);
     QVERIFY(rig.pass());
     QTest::qWait(700);
     const QList<qint64> at = rig.api.arrivals("/alerts/active?area=IL");
-    QVERIFY2(at.size() >= 3 && at.size() <= 6, qPrintable(QString::number(at.size())));
+    QVERIFY2(at.size() >= 3 && at.size() <= window.elapsed() / 280 + 1,
+             qPrintable(QStringLiteral("%1 in %2 ms").arg(at.size()).arg(window.elapsed())));
     for (qsizetype i = 1; i < at.size(); ++i)
         QVERIFY2(at[i] - at[i - 1] >= 280, qPrintable(QString::number(at[i] - at[i - 1])));
 }
