@@ -45,6 +45,13 @@ run_ctest() { # DIR, ctest options...
 }
 
 export QT_QPA_PLATFORM=offscreen
+# Without a session's runtime folder Qt makes /tmp/runtime-USER and leaves it: give it one of
+# the run's own, which goes with the run.
+if [ -z "${XDG_RUNTIME_DIR:-}" ]; then
+    scratch_dir runtime runtime
+    chmod 700 "$runtime"
+    export XDG_RUNTIME_DIR=$runtime
+fi
 part "normal build" preset_build test build-test all
 part "normal tests" run_ctest build-test -LE desktop
 # The real app under Xvfb, each test with a session bus, a window manager and a tray.
@@ -53,13 +60,15 @@ part "desktop tests" run_ctest build-test -L desktop
 # The bundled servers as a user who is not root, with a normal user's PATH (no /usr/sbin):
 # as root, through a system user of its own (made once); otherwise as the calling user.
 test_user=cirrovane-test
+user_runtime="" # made by server_as_user
 as_user() {
     if [ "$(id -u)" -eq 0 ]; then
         id "$test_user" >/dev/null 2>&1 ||
             useradd --system --user-group --no-create-home --home-dir /nonexistent \
                 --shell /usr/sbin/nologin "$test_user"
         (cd / && runuser -u "$test_user" -- env -i PATH=/usr/local/bin:/usr/bin:/bin \
-            HOME=/nonexistent LANG=C.UTF-8 QT_QPA_PLATFORM=offscreen "$@")
+            HOME=/nonexistent LANG=C.UTF-8 QT_QPA_PLATFORM=offscreen \
+            XDG_RUNTIME_DIR="$user_runtime" "$@")
     else
         (cd / && env PATH=/usr/local/bin:/usr/bin:/bin "$@")
     fi
@@ -90,6 +99,10 @@ for server in start start-pygopherd; do
 done
 EOF
     chmod -R a+rX "$dir"
+    # The user's own runtime folder, so Qt makes none in /tmp.
+    user_runtime=$dir/runtime
+    mkdir -m 700 "$user_runtime"
+    [ "$(id -u)" -ne 0 ] || chown "$test_user:" "$user_runtime"
     # pygopherd's root must be the user's own: it links "0" in it to itself.
     [ "$(id -u)" -ne 0 ] || chown -R "$test_user:" "$dir/gopher"
     as_user bash "$dir/check.sh" "$script" "$dir/gopher"
