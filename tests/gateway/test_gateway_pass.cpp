@@ -145,6 +145,21 @@ QMap<QString, ino_t> CacheInodes(const QString& folder) {
     return out;
 }
 
+// A gateway serving Springfield alone from `api` into `out`, with the suite's quick limits.
+GatewayConfig SpringfieldConfig(const QString& out, const FakeWeatherApi& api) {
+    GatewayConfig config;
+    config.outDir = out;
+    config.api = QUrl(api.baseUrl());
+    config.contact = "ops@example.org";
+    QStringList unknown;
+    config.stations =
+        SelectStations(ReadLocations(ReadFile(kData + "/locations.txt").toStdString()),
+                       ReadStationIds(ReadFile(kData + "/ids.txt")), {"SPI"}, unknown);
+    config.limits = Rig::QuickLimits();
+    config.limits.maxFresh = 0s; // every pass asks
+    return config;
+}
+
 } // namespace
 
 Q_DECLARE_METATYPE(FakeWeatherApi::Reply)
@@ -493,17 +508,8 @@ void TestGatewayPass::theLastGoodTemperatureStands() {
     api.serveStation("KSPI");
     const QString latest = "/stations/KSPI/observations/latest";
     api.serveFile(latest, "real/observationlatest-nwscpp-KTOP-2026.json");
-    GatewayConfig config;
-    config.outDir = dir.path();
-    config.api = QUrl(api.baseUrl());
-    config.contact = "ops@example.org";
-    QStringList unknown;
-    config.stations =
-        SelectStations(ReadLocations(ReadFile(kData + "/locations.txt").toStdString()),
-                       ReadStationIds(ReadFile(kData + "/ids.txt")), {"SPI"}, unknown);
+    GatewayConfig config = SpringfieldConfig(dir.path(), api);
     config.now = [] { return kNow; };
-    config.limits = Rig::QuickLimits();
-    config.limits.maxFresh = 0s;
     config.alertSpacing = 0ms;
     Gateway gateway(config);
     QSignalSpy finished(&gateway, &Gateway::passFinished);
@@ -667,19 +673,9 @@ void TestGatewayPass::warningsWaitForNoPart() {
     QTemporaryDir dir;
     FakeWeatherApi api(kData);
     api.serveStation("KSPI");
-    GatewayConfig config;
-    config.outDir = dir.path();
-    config.api = QUrl(api.baseUrl());
-    config.contact = "ops@example.org";
-    QStringList unknown;
-    config.stations =
-        SelectStations(ReadLocations(ReadFile(kData + "/locations.txt").toStdString()),
-                       ReadStationIds(ReadFile(kData + "/ids.txt")), {"SPI"}, unknown);
+    GatewayConfig config = SpringfieldConfig(dir.path(), api);
     QDateTime now = kNow;
     config.now = [&now] { return now; };
-    ApiLimits limits = Rig::QuickLimits();
-    limits.maxFresh = 0s; // every pass asks
-    config.limits = limits;
     config.alertSpacing = 0ms;
     auto gateway = std::make_unique<Gateway>(config);
     auto pass = [&gateway] {
